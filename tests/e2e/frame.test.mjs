@@ -1,0 +1,104 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const VIEWS = ['dashboard', 'hours', 'reports', 'salary', 'reserves', 'contracts', 'settings', 'data'];
+
+/** @param {import('playwright-core').Page} page */
+const frameState = (page) =>
+  page.evaluate(() => ({
+    shown: [...document.querySelectorAll('.page.show')].map((p) => p.id),
+    active: [...document.querySelectorAll('#sidebar .nav-btn.active')].map((b) => b.getAttribute('data-view')),
+    bar: [...document.querySelectorAll('#mobile-nav .active')].map((b) => b.getAttribute('data-mobile')),
+    sheetOpen: !document.getElementById('mobile-more-sheet').hidden,
+  }));
+
+test('the page loads without errors and opens on the dashboard', async () => {
+  const { page, errors, context } = await openPage(browser, server.url);
+  assert.deepEqual(await frameState(page), { shown: ['dashboard'], active: ['dashboard'], bar: ['dashboard'], sheetOpen: false });
+  assert.equal(await page.title(), 'Tavorin');
+  assert.equal(await page.locator('.version-badge').innerText(), 'VERSION 1.6');
+  assert.match(await page.locator('.page-footer').innerText(), /Ne constitue pas un décompte officiel de paie/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('every sidebar button shows its view and marks itself active', async () => {
+  const { page, errors, context } = await openPage(browser, server.url);
+  for (const id of [...VIEWS.slice(1), VIEWS[0]]) {
+    await page.click(`#sidebar .nav-btn[data-view="${id}"]`);
+    const state = await frameState(page);
+    assert.deepEqual(state.shown, [id]);
+    assert.deepEqual(state.active, [id]);
+    assert.ok(await page.locator(`#${id} .view-title`).isVisible(), `${id} title visible`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('show ignores ids that are not views and does not render', async () => {
+  const { page, context } = await openPage(browser, server.url);
+  await page.click('#sidebar .nav-btn[data-view="salary"]');
+  const langAfter = await page.evaluate(() => {
+    // A render ends with the language pass, which would put the attribute back.
+    document.documentElement.lang = 'xx';
+    for (const id of ['nope', 'sidebar', 'main', '']) window.show(id);
+    return document.documentElement.lang;
+  });
+  assert.equal(langAfter, 'xx');
+  assert.deepEqual((await frameState(page)).shown, ['salary']);
+  await context.close();
+});
+
+test('layout switches between two columns and the bottom bar at 760/761 px', async () => {
+  const { page, context } = await openPage(browser, server.url, { viewport: { width: 761, height: 800 } });
+  const layout = () =>
+    page.evaluate(() => ({
+      bar: getComputedStyle(document.getElementById('mobile-nav')).display !== 'none',
+      sideNav: getComputedStyle(document.querySelector('#sidebar .side-nav')).display !== 'none',
+      sidebarWidth: Math.round(document.getElementById('sidebar').getBoundingClientRect().width),
+    }));
+  assert.deepEqual(await layout(), { bar: false, sideNav: true, sidebarWidth: 232 });
+  await page.setViewportSize({ width: 760, height: 800 });
+  assert.deepEqual({ ...(await layout()), sidebarWidth: undefined }, { bar: true, sideNav: false, sidebarWidth: undefined });
+  await page.setViewportSize({ width: 1280, height: 800 });
+  assert.deepEqual(await layout(), { bar: false, sideNav: true, sidebarWidth: 252 });
+  await context.close();
+});
+
+test('the more sheet: inside clicks keep it, the backdrop closes it, views mark more', async () => {
+  const { page, context } = await openPage(browser, server.url, { viewport: { width: 400, height: 800 } });
+  await page.click('#mobile-nav [data-mobile="more"]');
+  assert.deepEqual((await frameState(page)).bar, ['more']);
+  assert.equal((await frameState(page)).sheetOpen, true);
+  await page.click('#mobile-more-title');
+  assert.equal((await frameState(page)).sheetOpen, true, 'a click inside the card keeps the sheet open');
+  await page.mouse.click(200, 40);
+  let state = await frameState(page);
+  assert.equal(state.sheetOpen, false, 'a click on the backdrop closes the sheet');
+  assert.deepEqual(state.bar, ['dashboard']);
+
+  await page.click('#mobile-nav [data-mobile="more"]');
+  await page.click('#mobile-more-sheet [data-mobile-go="reports"]');
+  state = await frameState(page);
+  assert.deepEqual(state, { shown: ['reports'], active: ['reports'], bar: ['more'], sheetOpen: false });
+
+  await page.click('#mobile-nav [data-mobile="more"]');
+  await page.click('#mobile-more-sheet [data-more-close]');
+  assert.deepEqual((await frameState(page)).bar, ['more'], 'reports belongs to the sheet, so more stays marked');
+
+  await page.click('#mobile-nav [data-mobile="hours"]');
+  assert.deepEqual(await frameState(page), { shown: ['hours'], active: ['hours'], bar: ['hours'], sheetOpen: false });
+  await context.close();
+});

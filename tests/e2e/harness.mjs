@@ -1,0 +1,74 @@
+// Shared set-up of the browser suites: the built page served from 127.0.0.1
+// and Debian's Chromium driven by playwright-core.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const PAGE_FILE = resolve(process.env.TAVORIN_PAGE ?? 'build/web/index.html');
+
+export const CHROMIUM_ARGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+/** Serves the page at every path, like the shell does. */
+export async function startServer() {
+  const html = await readFile(PAGE_FILE);
+  const server = createServer((req, res) => {
+    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' });
+    res.end(html);
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = /** @type {import('node:net').AddressInfo} */ (server.address());
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((ok) => server.close(ok)) };
+}
+
+export async function launchBrowser() {
+  return chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: CHROMIUM_ARGS });
+}
+
+/**
+ * A fresh context (own storage) with the page open. Console errors and page
+ * errors are collected; dialogs are recorded and answered by `answer`.
+ * @param {import('playwright-core').Browser} browser
+ * @param {string} url
+ * @param {{ viewport?: {width:number,height:number}, locale?: string, storage?: Record<string,string>,
+ *   time?: string | number, answer?: (d: import('playwright-core').Dialog) => (boolean | string | undefined) }} [opts]
+ */
+export async function openPage(browser, url, opts = {}) {
+  const context = await browser.newContext({
+    viewport: opts.viewport ?? { width: 1280, height: 820 },
+    locale: opts.locale ?? 'fr-CH',
+    acceptDownloads: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  const dialogs = [];
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') errors.push(msg.text());
+  });
+  page.on('pageerror', (err) => errors.push(String(err)));
+  page.on('dialog', async (dialog) => {
+    dialogs.push({ type: dialog.type(), message: dialog.message() });
+    const answer = opts.answer ? opts.answer(dialog) : undefined;
+    if (answer === false) await dialog.dismiss();
+    else await dialog.accept(typeof answer === 'string' ? answer : undefined);
+  });
+  if (opts.time !== undefined) await page.clock.install({ time: new Date(opts.time) });
+  if (opts.storage) {
+    await context.addInitScript((entries) => {
+      if (sessionStorage.getItem('__seeded')) return;
+      sessionStorage.setItem('__seeded', '1');
+      for (const [k, v] of Object.entries(entries)) localStorage.setItem(k, v);
+    }, opts.storage);
+  }
+  await page.goto(url);
+  return { context, page, errors, dialogs };
+}

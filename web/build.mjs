@@ -1,0 +1,88 @@
+// Bundles the page into one self-contained HTML file: partials, styles,
+// the script bundle and images are all inlined, so the shell can serve it
+// from memory and the same file opens in any browser.
+//
+//   node web/build.mjs build/web/index.html
+import { build } from 'esbuild';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const webDir = dirname(fileURLToPath(import.meta.url));
+const out = resolve(process.argv[2] ?? join(webDir, '..', 'build', 'web', 'index.html'));
+
+const MIME = { '.svg': 'image/svg+xml', '.png': 'image/png', '.jpg': 'image/jpeg', '.webp': 'image/webp' };
+
+/** Replaces `<!-- @include path -->` (relative to web/) recursively. */
+async function expandIncludes(html, seen = new Set()) {
+  const pattern = /<!--\s*@include\s+([^\s]+)\s*-->/g;
+  const parts = [];
+  let last = 0;
+  for (const m of html.matchAll(pattern)) {
+    const file = join(webDir, m[1]);
+    if (seen.has(file)) throw new Error(`include cycle at ${m[1]}`);
+    parts.push(html.slice(last, m.index));
+    const inner = await readFile(file, 'utf8');
+    parts.push(await expandIncludes(inner, new Set([...seen, file])));
+    last = m.index + m[0].length;
+  }
+  parts.push(html.slice(last));
+  return parts.join('');
+}
+
+async function dataUri(relPath, baseDir) {
+  const file = join(baseDir, relPath);
+  const mime = MIME[extname(file).toLowerCase()];
+  if (!mime) throw new Error(`unknown image type: ${relPath}`);
+  const bytes = await readFile(file);
+  return `data:${mime};base64,${bytes.toString('base64')}`;
+}
+
+/** Inlines local url(...) references of a style sheet. */
+async function inlineCssUrls(css, baseDir) {
+  const refs = [...css.matchAll(/url\((['"]?)([^'")]+)\1\)/g)].filter((m) => !/^(data:|https?:|#)/.test(m[2]));
+  for (const m of refs) css = css.replace(m[0], `url("${await dataUri(m[2], baseDir)}")`);
+  return css;
+}
+
+async function main() {
+  let html = await expandIncludes(await readFile(join(webDir, 'index.html'), 'utf8'));
+
+  // Style sheets.
+  for (const m of [...html.matchAll(/<link rel="stylesheet" href="([^"]+)"\s*\/?>/g)]) {
+    const file = join(webDir, m[1]);
+    const css = await inlineCssUrls(await readFile(file, 'utf8'), dirname(file));
+    html = html.replace(m[0], () => `<style>\n${css}\n</style>`);
+  }
+
+  // Local images.
+  for (const m of [...html.matchAll(/<img([^>]*?)\ssrc="(?!data:|https?:)([^"]+)"/g)]) {
+    html = html.replace(m[0], `<img${m[1]} src="${await dataUri(m[2], webDir)}"`);
+  }
+
+  // The application script, bundled with its libraries.
+  const scriptTag = /<script type="module" src="main\.js"><\/script>/;
+  if (!scriptTag.test(html)) throw new Error('entry script tag not found in index.html');
+  const result = await build({
+    entryPoints: [join(webDir, 'main.js')],
+    bundle: true,
+    format: 'iife',
+    target: ['es2022'],
+    minify: true,
+    legalComments: 'none',
+    write: false,
+    logLevel: 'warning',
+  });
+  // "</script" inside the bundle would end the inline element early.
+  const js = result.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
+  html = html.replace(scriptTag, () => `<script>\n${js}</script>`);
+
+  await mkdir(dirname(out), { recursive: true });
+  await writeFile(out, html);
+  console.log(`page: ${out} (${Buffer.byteLength(html)} bytes)`);
+}
+
+main().catch((err) => {
+  console.error(err);
+  process.exit(1);
+});

@@ -1,0 +1,267 @@
+// @ts-check
+// The application record, its storage keys, the load with its repairs, and save().
+import { readKey, writeKey } from './storage.js';
+import { finiteOrUndefined, numberOrZero, round2 } from '../payroll/num.js';
+
+export const STORE = 'tavorin-v6-test-vierge';
+export const GRID_DRAFT_STORE = `${STORE}-grid-drafts`;
+export const LANG_KEY = 'tavorin_test_language';
+export const DASHBOARD_MONTH_KEY = 'tavorin_test_dashboard_month';
+export const LPP_PREFIX = 'tavorin-lpp-contract-v1:';
+export const SAVE_FAILED_MESSAGE = 'Impossible d’enregistrer localement. Exportez une sauvegarde.';
+
+/**
+ * @typedef {{ limit: number, ot: number, bvgBasis: number, bvgRate: number, ahv: number, alv: number,
+ *   nbu: number, ktg: number, vollzug: number, holiday: number, public: number, thirteenth: number }} LegacySettings
+ * @typedef {{ firstName: string, lastName: string, birthDate: string, street: string, postalCode: string,
+ *   city: string, phone: string, email: string }} Profile
+ * @typedef {{ employeeName: string, employeeStreet: string, employeeCity: string, customerCompany: string,
+ *   companyStreet: string, companyCity: string, customerName: string, orderNumber: string, reportNumber: string,
+ *   siteNumber: string, siteNumbers: string[], email: string }} ReportProfile
+ * @typedef {{ date: string, hours: number, note: string, contractId: string, mealEligible: boolean,
+ *   travelEligible: boolean, otherEligible: boolean }} DayEntry
+ * @typedef {{ profile: Profile, onboarding: { completed: boolean, dismissed: boolean }, contracts: any[],
+ *   days: DayEntry[], settings: LegacySettings, payment: { holiday: string, thirteenth: string },
+ *   reportProfile: ReportProfile, reserveRequests: any[], [extra: string]: any }} AppData
+ */
+
+/** The program-wide default pay values (also the shape of the legacy `settings`). */
+/** @type {Readonly<LegacySettings>} */
+export const defaults = Object.freeze({
+  limit: 45,
+  ot: 25,
+  bvgBasis: 23.4,
+  bvgRate: 10,
+  ahv: 5.3,
+  alv: 1.1,
+  nbu: 2.86,
+  ktg: 0.4,
+  vollzug: 0.4,
+  holiday: 13.04,
+  public: 2.77,
+  thirteenth: 8.33,
+});
+
+/** Text fields every stored contract carries, completed with "" where absent. */
+export const CONTRACT_TEXT_FIELDS = Object.freeze([
+  'reportTemplate',
+  'customerCompany',
+  'companyStreet',
+  'companyCity',
+  'customerName',
+  'orderNumber',
+  'siteNumber',
+  'reportEmail',
+]);
+
+/** @returns {Profile} */
+export function defaultProfile() {
+  return { firstName: '', lastName: '', birthDate: '', street: '', postalCode: '', city: '', phone: '', email: '' };
+}
+
+/** @returns {ReportProfile} */
+export function defaultReportProfile() {
+  return {
+    employeeName: '',
+    employeeStreet: '',
+    employeeCity: '',
+    customerCompany: '',
+    companyStreet: '',
+    companyCity: '',
+    customerName: '',
+    orderNumber: '',
+    reportNumber: '',
+    siteNumber: '',
+    siteNumbers: [],
+    email: '',
+  };
+}
+
+/** @returns {AppData} */
+export function defaultData() {
+  return {
+    profile: defaultProfile(),
+    onboarding: { completed: false, dismissed: false },
+    contracts: [],
+    days: [],
+    settings: { ...defaults },
+    payment: { holiday: 'held', thirteenth: 'held' },
+    reportProfile: defaultReportProfile(),
+    reserveRequests: [],
+  };
+}
+
+/** The one in-memory record of the page. */
+/** @type {AppData} */
+export let data = defaultData();
+
+/** @param {AppData} record */
+export function setData(record) {
+  data = record;
+}
+
+/** @param {unknown} v @returns {v is Record<string, any>} */
+function isPlainObject(v) {
+  return typeof v === 'object' && v !== null && !Array.isArray(v);
+}
+
+/**
+ * Cleans stored legacy settings and applies the repairs of older versions.
+ * @param {unknown} stored
+ * @returns {LegacySettings}
+ */
+export function cleanSettings(stored) {
+  const src = isPlainObject(stored) ? stored : {};
+  /** @type {LegacySettings} */
+  const out = { ...defaults };
+  for (const key of /** @type {(keyof LegacySettings)[]} */ (Object.keys(defaults))) {
+    const v = finiteOrUndefined(src[key]);
+    if (v !== undefined) out[key] = v;
+  }
+  // The weekly limit used to default to 40.
+  if (finiteOrUndefined(src.limit) === 40) out.limit = 45;
+  // Old records kept a single `bvg` field instead of basis and rate.
+  if (finiteOrUndefined(src.bvgBasis) === undefined && finiteOrUndefined(src.bvg) !== undefined) {
+    out.bvgBasis = 23.4;
+    out.bvgRate = 10;
+  }
+  // The three shares once had lower defaults.
+  const near = (/** @type {unknown} */ v, /** @type {number} */ old) => {
+    const n = finiteOrUndefined(v);
+    return n !== undefined && Math.abs(n - old) < 0.08;
+  };
+  if (near(src.holiday, 10.39) && near(src.public, 2.2) && near(src.thirteenth, 7.69)) {
+    out.holiday = 13.04;
+    out.public = 2.77;
+    out.thirteenth = 8.33;
+  }
+  return out;
+}
+
+/**
+ * Gives a stored contract empty texts for its missing text fields (stored values win).
+ * @param {Record<string, any>} contract
+ */
+export function completeContractTexts(contract) {
+  for (const field of CONTRACT_TEXT_FIELDS) {
+    if (!(field in contract)) contract[field] = '';
+  }
+  return contract;
+}
+
+/**
+ * Pay settings for a stored contract that has none, from the cleaned legacy settings.
+ * @param {LegacySettings} settings
+ * @param {unknown} rate
+ */
+export function paySettingsFromLegacy(settings, rate) {
+  const r = numberOrZero(rate) || 35.5;
+  return {
+    limit: settings.limit,
+    ot: settings.ot,
+    bvgCoord: round2(Math.max(0, r - settings.bvgBasis)),
+    bvgRate: settings.bvgRate,
+    ahv: settings.ahv,
+    alv: settings.alv,
+    nbu: settings.nbu,
+    ktg: settings.ktg,
+    vollzug: settings.vollzug,
+    holiday: settings.holiday,
+    public: settings.public,
+    thirteenth: settings.thirteenth,
+  };
+}
+
+/**
+ * Builds the record from stored JSON text; null when the text is absent, not
+ * JSON, or lacks the lists `contracts` and `days`.
+ * @param {string | null} text
+ * @returns {AppData | null}
+ */
+export function recordFromStoredText(text) {
+  if (text === null || text === undefined) return null;
+  let parsed;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!isPlainObject(parsed) || !Array.isArray(parsed.contracts) || !Array.isArray(parsed.days)) return null;
+
+  const base = defaultData();
+  const settings = cleanSettings(parsed.settings);
+  /** @type {AppData} */
+  const record = Object.assign(base, parsed);
+  record.profile = { ...defaultProfile(), ...(isPlainObject(parsed.profile) ? parsed.profile : {}) };
+  record.onboarding = {
+    completed: false,
+    dismissed: false,
+    ...(isPlainObject(parsed.onboarding) ? parsed.onboarding : {}),
+  };
+  record.settings = settings;
+  record.payment = { holiday: 'held', thirteenth: 'held', ...(isPlainObject(parsed.payment) ? parsed.payment : {}) };
+  record.reserveRequests = Array.isArray(parsed.reserveRequests) ? parsed.reserveRequests : [];
+  // A missing or broken report profile would break every render; anything
+  // else is taken as stored.
+  if (!isPlainObject(parsed.reportProfile)) record.reportProfile = defaultReportProfile();
+  for (const c of record.contracts) {
+    if (!isPlainObject(c)) continue;
+    completeContractTexts(c);
+    if (!c.paySettings) c.paySettings = paySettingsFromLegacy(settings, c.rate);
+  }
+  return record;
+}
+
+/**
+ * Loads the stored record into `data` (defaults when nothing usable is stored).
+ * Nothing is written back until the first save().
+ * @returns {AppData}
+ */
+export function load() {
+  data = recordFromStoredText(readKey(STORE)) ?? defaultData();
+  return data;
+}
+
+/**
+ * Writes the whole record. A refused write is reported and the page goes on
+ * with the record in memory.
+ * @returns {boolean} whether the record reached the storage
+ */
+export function save() {
+  try {
+    writeKey(STORE, JSON.stringify(data));
+    return true;
+  } catch {
+    globalThis.alert?.(SAVE_FAILED_MESSAGE);
+    return false;
+  }
+}
+
+/**
+ * Storage key of a contract's pension preferences, or null without agency or start.
+ * @param {unknown} agency
+ * @param {unknown} start
+ */
+export function lppKey(agency, start) {
+  const name = String(agency ?? '').trim().toLocaleLowerCase();
+  const day = String(start ?? '');
+  if (!name || !day) return null;
+  return `${LPP_PREFIX}${encodeURIComponent(name)}|${day}`;
+}
+
+/**
+ * A stored pension preference as an object, or null when absent or unreadable.
+ * @param {string | null} key
+ * @returns {Record<string, any> | null}
+ */
+export function readJsonObject(key) {
+  if (!key) return null;
+  const text = readKey(key);
+  if (text === null) return null;
+  try {
+    const v = JSON.parse(text);
+    return isPlainObject(v) ? v : null;
+  } catch {
+    return null;
+  }
+}

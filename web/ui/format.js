@@ -1,0 +1,138 @@
+// @ts-check
+// The interface language and every locale-dependent formatter of the page.
+import { I18N_FR } from './lang-fr.js';
+import { I18N_DE } from './lang-de.js';
+import { I18N_IT } from './lang-it.js';
+import { dateObj } from '../payroll/dates.js';
+import { now as clockNow } from '../payroll/clock.js';
+
+/** @typedef {'fr' | 'de' | 'it'} Lang */
+
+/** @type {Record<Lang, Record<string, string>>} */
+export const I18N = { fr: I18N_FR, de: I18N_DE, it: I18N_IT };
+
+/** Interface language; settled at start-up, changed by the language switch. */
+/** @type {Lang} */
+export let appLang = 'fr';
+
+/**
+ * Sets the language variable only (no storage, no re-render).
+ * @param {string} lang
+ */
+export function setAppLangValue(lang) {
+  if (lang === 'fr' || lang === 'de' || lang === 'it') appLang = lang;
+}
+
+/** @param {string} [lang] */
+export function localeForLang(lang = appLang) {
+  return lang === 'de' ? 'de-CH' : lang === 'it' ? 'it-CH' : 'fr-CH';
+}
+
+/**
+ * Keyed label of the current language, else French, else the key.
+ * @param {string} key
+ */
+export function t(key) {
+  const own = I18N[appLang]?.[key];
+  if (own !== undefined) return own;
+  return I18N.fr[key] ?? key;
+}
+
+// Intl formatters are costly to build and every render formats hundreds of
+// figures, so one formatter per locale and kind is kept.
+/** @type {Map<string, Intl.NumberFormat | Intl.DateTimeFormat>} */
+const formatters = new Map();
+
+/**
+ * @template {Intl.NumberFormat | Intl.DateTimeFormat} F
+ * @param {string} id
+ * @param {() => F} make
+ * @returns {F}
+ */
+function cached(id, make) {
+  let f = formatters.get(id);
+  if (!f) {
+    f = make();
+    formatters.set(id, f);
+  }
+  return /** @type {F} */ (f);
+}
+
+/** @param {unknown} n */
+function asNumber(n) {
+  const v = Number(n);
+  return Number.isFinite(v) ? v : 0;
+}
+
+/**
+ * Amount in Swiss francs, two decimals, in the interface locale.
+ * @param {unknown} n
+ * @param {string} [locale]
+ */
+export function euro(n, locale = localeForLang()) {
+  const f = cached(`cur:${locale}`, () =>
+    new Intl.NumberFormat(locale, { style: 'currency', currency: 'CHF', minimumFractionDigits: 2, maximumFractionDigits: 2 }),
+  );
+  return f.format(asNumber(n));
+}
+
+/**
+ * Number with at most two decimals in the interface locale.
+ * @param {unknown} n
+ * @param {string} [locale]
+ */
+export function num(n, locale = localeForLang()) {
+  const f = cached(`num:${locale}`, () => new Intl.NumberFormat(locale, { maximumFractionDigits: 2 }));
+  return f.format(asNumber(n));
+}
+
+/**
+ * Hours: number with at most two decimals, then " h".
+ * @param {unknown} n
+ */
+export function h(n) {
+  return `${num(n)} h`;
+}
+
+/**
+ * Long month name and year of a YYYY-MM month; the all-periods label when empty.
+ * @param {string} ym
+ */
+export function monthLabel(ym) {
+  if (!ym) return t('allPeriods');
+  const [y, m] = String(ym).split('-').map(Number);
+  const d = new Date(Date.UTC(y, (m || 1) - 1, 1));
+  if (Number.isNaN(d.getTime())) return String(ym);
+  const locale = localeForLang();
+  const f = cached(`month:${locale}`, () => new Intl.DateTimeFormat(locale, { month: 'long', year: 'numeric', timeZone: 'UTC' }));
+  return f.format(d);
+}
+
+/**
+ * Short weekday of a YYYY-MM-DD date, always ending in exactly one ".".
+ * @param {string} date
+ */
+export function dayName(date) {
+  const d = dateObj(date);
+  if (Number.isNaN(d.getTime())) return '';
+  const locale = localeForLang();
+  const f = cached(`wd:${locale}`, () => new Intl.DateTimeFormat(locale, { weekday: 'short', timeZone: 'UTC' }));
+  return `${f.format(d).replace(/\.$/, '')}.`;
+}
+
+/**
+ * The current local month as YYYY-MM.
+ * @param {Date} [now]
+ */
+export function currentMonth(now = clockNow()) {
+  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}`;
+}
+
+/**
+ * Escapes a stored text for markup; a missing value gives "".
+ * @param {unknown} s
+ */
+export function esc(s) {
+  if (s === undefined || s === null) return '';
+  return String(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c] ?? c);
+}

@@ -1,0 +1,245 @@
+// @ts-check
+// Language choice and the carrying of the French page into German or Italian.
+import { readKey, writeKey } from '../store/storage.js';
+import { LANG_KEY } from '../store/store.js';
+import { appLang, setAppLangValue, t, I18N, monthLabel, currentMonth } from './format.js';
+import { UI_TEXT_DE } from './lang-de.js';
+import { UI_TEXT_IT } from './lang-it.js';
+
+/** @type {Record<string, Record<string, string>>} */
+export const UI_TEXT_TRANSLATIONS = { de: UI_TEXT_DE, it: UI_TEXT_IT };
+
+const LANGS = ['fr', 'de', 'it'];
+
+/**
+ * The language of a first start: the stored one when valid, else the first
+ * preferred language that is fr, de or it, else fr.
+ * @param {unknown} stored
+ * @param {readonly string[] | undefined} languages
+ * @param {string | undefined} [primary]
+ */
+export function detectLanguage(stored, languages, primary) {
+  if (typeof stored === 'string' && LANGS.includes(stored)) return stored;
+  const list = Array.isArray(languages) && languages.length ? languages : [primary || 'fr'];
+  for (const entry of list) {
+    const code = String(entry).toLowerCase().split('-')[0];
+    if (LANGS.includes(code)) return code;
+  }
+  return 'fr';
+}
+
+/** Settles the interface language before anything else runs, and stores it at once. */
+export function settleLanguage() {
+  const nav = typeof navigator !== 'undefined' ? navigator : undefined;
+  const lang = detectLanguage(readKey(LANG_KEY), nav?.languages, nav?.language);
+  setAppLangValue(lang);
+  try {
+    writeKey(LANG_KEY, lang);
+  } catch {
+    // The language then applies to this run only.
+  }
+  return lang;
+}
+
+const BVG_PREVIEW_FR = 'Base BVG calculée automatiquement :';
+const BVG_DEDUCTION_FR = 'Retenue BVG estimée :';
+const BVG_PREVIEW = {
+  de: ['Automatisch berechnete BVG-Basis:', 'Geschätzter BVG-Abzug:'],
+  it: ['Base BVG/LPP calcolata automaticamente:', 'Deduzione BVG/LPP stimata:'],
+};
+const WEEK_WORD = { de: 'Woche ', it: 'Settimana ' };
+const CALC_FOR = { de: 'Berechnung für ', it: 'Calcolo per ' };
+const CUMULATED_FR = 'Calcul cumulé de toutes les journées enregistrées.';
+const CUMULATED = { de: 'Kumulierte Berechnung aller erfassten Tage.', it: 'Calcolo cumulato di tutte le giornate registrate.' };
+
+/**
+ * German or Italian form of one French text, or the text unchanged.
+ * @param {string} text
+ * @param {string} [lang]
+ */
+export function translateUiLiteral(text, lang = appLang) {
+  if (lang !== 'de' && lang !== 'it') return text;
+  const table = UI_TEXT_TRANSLATIONS[lang];
+  if (Object.prototype.hasOwnProperty.call(table, text)) return table[text];
+  let m = /^Semaine\s+([\s\S]+)$/.exec(text);
+  if (m) return WEEK_WORD[lang] + m[1];
+  m = /^Calcul pour\s+([\s\S]*)\.$/.exec(text);
+  if (m) return `${CALC_FOR[lang]}${m[1]}.`;
+  if (text === CUMULATED_FR) return CUMULATED[lang];
+  if (text.startsWith(BVG_PREVIEW_FR)) {
+    const [base, deduction] = BVG_PREVIEW[lang];
+    return text.replace(BVG_PREVIEW_FR, base).replace(BVG_DEDUCTION_FR, deduction);
+  }
+  return text;
+}
+
+// Each text node and attribute remembers its French source, so that a switch
+// between any two languages starts from French. A value changed by a view
+// since our last write becomes the new source.
+/** @type {WeakMap<Text, { source: string, written: string }>} */
+const TEXT_SOURCES = new WeakMap();
+/** @type {WeakMap<Element, Record<string, { source: string, written: string }>>} */
+export const UI_ATTR_ORIGINALS = new WeakMap();
+const ATTRS = ['placeholder', 'title', 'aria-label'];
+
+/** @param {string} source */
+function translateWithSpaces(source) {
+  const lead = /^\s*/.exec(source)?.[0] ?? '';
+  const trail = /\s*$/.exec(source.slice(lead.length))?.[0] ?? '';
+  const core = source.slice(lead.length, source.length - trail.length);
+  return lead + translateUiLiteral(core) + trail;
+}
+
+/** @param {Node} node */
+function skipText(node) {
+  const parent = node.parentElement;
+  if (!parent) return true;
+  const tag = parent.tagName;
+  if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'NOSCRIPT') return true;
+  // data-i18n texts belong to the keyed pass; translate="no" marks texts that
+  // are already composed in the interface language (month lists, figures).
+  return parent.closest('[data-i18n],[translate="no"]') !== null;
+}
+
+/** Re-renders every text and the three attributes of the page from their French sources. */
+export function translateUiTree(root = document.body) {
+  if (!root) return;
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  for (let node = /** @type {Text | null} */ (walker.nextNode()); node; node = /** @type {Text | null} */ (walker.nextNode())) {
+    if (skipText(node)) continue;
+    let rec = TEXT_SOURCES.get(node);
+    if (!rec || node.data !== rec.written) {
+      rec = { source: node.data, written: node.data };
+      TEXT_SOURCES.set(node, rec);
+    }
+    if (!rec.source.trim()) continue;
+    const next = translateWithSpaces(rec.source);
+    if (node.data !== next) node.data = next;
+    rec.written = next;
+  }
+  for (const el of root.querySelectorAll('[placeholder],[title],[aria-label]')) {
+    let recs = UI_ATTR_ORIGINALS.get(el);
+    if (!recs) {
+      recs = {};
+      UI_ATTR_ORIGINALS.set(el, recs);
+    }
+    for (const attr of ATTRS) {
+      const cur = el.getAttribute(attr);
+      if (cur === null) continue;
+      let rec = recs[attr];
+      if (!rec || cur !== rec.written) rec = recs[attr] = { source: cur, written: cur };
+      const next = translateUiLiteral(rec.source);
+      if (cur !== next) el.setAttribute(attr, next);
+      rec.written = next;
+    }
+  }
+}
+
+// Per-element language attributes: data-<prefix>-fr/-de/-it carry the three
+// texts of one element; the element shows the current language's, else French.
+const ELEMENT_PREFIXES = ['exp', 'tavorin-v7', 'lpp', 'mode'];
+
+/** @param {ParentNode} [root] */
+export function applyElementLanguages(root = document) {
+  for (const el of root.querySelectorAll('[data-exp-de]:not([data-exp-fr])')) {
+    el.setAttribute('data-exp-fr', el.textContent ?? '');
+  }
+  for (const prefix of ELEMENT_PREFIXES) {
+    for (const el of root.querySelectorAll(`[data-${prefix}-fr]`)) {
+      const text = el.getAttribute(`data-${prefix}-${appLang}`) ?? el.getAttribute(`data-${prefix}-fr`) ?? '';
+      if (el.textContent !== text) el.textContent = text;
+    }
+  }
+  for (const lang of LANGS) {
+    for (const el of root.querySelectorAll(`.tavorin-contact-${lang}`)) /** @type {HTMLElement} */ (el).hidden = lang !== appLang;
+  }
+}
+
+/** Callbacks run once the current event has been handled after each language application. */
+/** @type {Array<() => void>} */
+const afterApplyHooks = [];
+/** @param {() => void} fn */
+export function afterLanguageApplied(fn) {
+  afterApplyHooks.push(fn);
+}
+
+/** Applies `appLang` to the whole page. */
+export function applyLanguage() {
+  document.documentElement.lang = appLang;
+  const own = I18N[appLang];
+  for (const el of document.querySelectorAll('[data-i18n]')) {
+    const key = el.getAttribute('data-i18n') ?? '';
+    if (Object.prototype.hasOwnProperty.call(own, key)) {
+      const text = t(key);
+      if (el.textContent !== text) el.textContent = text;
+    }
+  }
+  const choice = /** @type {HTMLSelectElement | null} */ (document.getElementById('app-language'));
+  if (choice && choice.value !== appLang) choice.value = appLang;
+  applyElementLanguages();
+  translateUiTree();
+  if (afterApplyHooks.length) setTimeout(() => afterApplyHooks.forEach((fn) => fn()), 0);
+}
+
+// ---------------------------------------------------------------- months
+export const MONTH_SELECT_IDS = ['dashboard-month', 'grid-month', 'salary-month'];
+const ALL_PERIODS_OPTION = { fr: 'Toutes les périodes', de: 'Alle Zeiträume', it: 'Tutti i periodi' };
+
+/** The 1,212 months from January 2000 to December 2100. */
+export function monthValues() {
+  const out = [];
+  for (let y = 2000; y <= 2100; y++) for (let m = 1; m <= 12; m++) out.push(`${y}-${String(m).padStart(2, '0')}`);
+  return out;
+}
+
+/** Fills the three month choices in the interface language, keeping their values. */
+export function fillMonthSelects() {
+  const months = monthValues();
+  const options = months.map((ym) => `<option value="${ym}">${monthLabel(ym)}</option>`).join('');
+  for (const id of MONTH_SELECT_IDS) {
+    const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
+    if (!sel) continue;
+    const keep = sel.value;
+    const all = id === 'salary-month' ? `<option value="">${ALL_PERIODS_OPTION[appLang] ?? ALL_PERIODS_OPTION.fr}</option>` : '';
+    sel.setAttribute('translate', 'no');
+    sel.innerHTML = all + options;
+    if (keep && months.includes(keep)) sel.value = keep;
+    else sel.value = id === 'salary-month' ? '' : currentMonth();
+  }
+}
+
+// ---------------------------------------------------------------- switching
+/**
+ * @typedef {{ before?: () => unknown, after?: (token: unknown) => void }} LanguageHook
+ */
+/** @type {LanguageHook[]} */
+const languageHooks = [];
+/** Lets a view take part in a language change (redraw before, re-run after). @param {LanguageHook} hook */
+export function onLanguageChange(hook) {
+  languageHooks.push(hook);
+}
+
+/** @type {() => void} */
+let renderAll = () => {};
+/** @param {() => void} fn */
+export function setLanguageRender(fn) {
+  renderAll = fn;
+}
+
+/**
+ * Switches the interface language; other codes are ignored.
+ * @param {string} lang
+ */
+export function setAppLanguage(lang) {
+  if (!LANGS.includes(lang)) return;
+  setAppLangValue(lang);
+  try {
+    writeKey(LANG_KEY, lang);
+  } catch {
+    // Applies to this run only.
+  }
+  fillMonthSelects();
+  const tokens = languageHooks.map((hook) => hook.before?.());
+  renderAll();
+  languageHooks.forEach((hook, i) => hook.after?.(tokens[i]));
+}
