@@ -1,12 +1,22 @@
 // Wires the page: language, record, controls, first render. Every operation
 // that markup or tests call is exposed on window.
 import * as store from './store/store.js';
-import { euro, h, monthLabel, dayName, currentMonth, esc, t } from './ui/format.js';
+import * as fmt from './ui/format.js';
+import { euro, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } from './ui/format.js';
 import { render } from './ui/render.js';
 import { show, go, mobileGo, toggleMobileMore, closeMobileMore, wireFrame } from './ui/frame.js';
-import { settleLanguage, applyLanguage, setAppLanguage, setLanguageRender, fillMonthSelects, translateUiLiteral } from './ui/i18n.js';
-
-const CONTACT_ADDRESS = 'contact@tavorin.ch';
+import {
+  settleLanguage,
+  applyLanguage,
+  setAppLanguage,
+  setLanguageRender,
+  fillMonthSelects,
+  translateUiLiteral,
+  translateUiTree,
+  onLanguageChange,
+} from './ui/i18n.js';
+import { wireLanguageSwitch } from './ui/lang-switch.js';
+import { wireContact, paintContact, composeContactMessage, contactMailtoUrl, openContact, closeContact } from './ui/contact.js';
 
 function start() {
   settleLanguage();
@@ -14,7 +24,9 @@ function start() {
   fillMonthSelects();
   setLanguageRender(render);
   wireFrame();
-  for (const el of document.querySelectorAll('.footer-contact-address')) el.textContent = `✉ ${CONTACT_ADDRESS}`;
+  wireLanguageSwitch();
+  wireContact();
+  onLanguageChange({ after: paintContact });
   render();
   applyLanguage();
 }
@@ -34,9 +46,17 @@ Object.assign(window, {
   dayName,
   currentMonth,
   esc,
+  localeForLang,
   setAppLanguage,
+  applyLanguage,
   translateUiLiteral,
+  translateUiTree,
+  composeContactMessage,
+  contactMailtoUrl,
+  openContact,
+  closeContact,
 });
 Object.defineProperty(window, 'data', { get: () => store.data, configurable: true });
+Object.defineProperty(window, 'appLang', { get: () => fmt.appLang, configurable: true });
 
 start();
