@@ -1,0 +1,93 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { detectLanguage, translateUiLiteral, monthValues } from '../../web/ui/i18n.js';
+import { setAppLangValue, euro, h, dayName, monthLabel, t, esc, currentMonth } from '../../web/ui/format.js';
+
+test('translateUiLiteral applies its rules in order', () => {
+  const preview = 'Base BVG calculée automatiquement : CHF 23.40/h · Retenue BVG estimée : CHF 2.34/h';
+  const cases = [
+    ['fr', 'Langue de l’interface', 'Langue de l’interface'],
+    ['fr', 'Semaine 2024-W35', 'Semaine 2024-W35'],
+    ['de', 'Langue de l’interface', 'Sprache der Benutzeroberfläche'],
+    ['it', 'Langue de l’interface', 'Lingua dell’interfaccia'],
+    ['de', 'Semaine', 'Woche'],
+    ['de', 'Semaine 2024-W35', 'Woche 2024-W35'],
+    ['it', 'Semaine 2024-W35-1', 'Settimana 2024-W35-1'],
+    ['de', 'Semaine\t2025-W1', 'Woche 2025-W1'],
+    ['de', 'Semaines 2024', 'Semaines 2024'],
+    ['de', 'Calcul pour September 2026.', 'Berechnung für September 2026.'],
+    ['it', 'Calcul pour settembre 2026.', 'Calcolo per settembre 2026.'],
+    ['de', 'Calcul pour September 2026', 'Calcul pour September 2026'],
+    ['de', 'Calcul cumulé de toutes les journées enregistrées.', 'Kumulierte Berechnung aller erfassten Tage.'],
+    ['it', 'Calcul cumulé de toutes les journées enregistrées.', 'Calcolo cumulato di tutte le giornate registrate.'],
+    ['de', preview, 'Automatisch berechnete BVG-Basis: CHF 23.40/h · Geschätzter BVG-Abzug: CHF 2.34/h'],
+    ['it', preview, 'Base BVG/LPP calcolata automaticamente: CHF 23.40/h · Deduzione BVG/LPP stimata: CHF 2.34/h'],
+    ['de', 'Barème 2027 non enregistré : ne supposez pas', 'Barème 2027 non enregistré : ne supposez pas'],
+    ['it', 'Texte inconnu', 'Texte inconnu'],
+  ];
+  for (const [lang, input, expected] of cases) assert.equal(translateUiLiteral(input, lang), expected, `${lang}: ${input}`);
+});
+
+test('first-start language detection', () => {
+  const cases = [
+    [null, ['de-CH', 'en-US'], 'de'],
+    [null, ['en-US'], 'fr'],
+    [null, ['it'], 'it'],
+    [null, ['en-GB', 'IT-ch', 'de'], 'it'],
+    [null, [], 'fr'],
+    [null, undefined, 'fr'],
+    [null, [], 'fr'],
+    ['de', ['it'], 'de'],
+    ['it', ['fr-CH'], 'it'],
+    ['en', ['de-CH'], 'de'],
+    ['', ['it-CH'], 'it'],
+  ];
+  for (const [stored, languages, expected] of cases) {
+    assert.equal(detectLanguage(stored, languages), expected, `${stored} ${languages}`);
+  }
+  assert.equal(detectLanguage(null, [], 'de-AT'), 'de', 'the primary language when the list is empty');
+});
+
+test('the month list runs from January 2000 to December 2100', () => {
+  const months = monthValues();
+  assert.equal(months.length, 1212);
+  assert.equal(months[0], '2000-01');
+  assert.equal(months.at(-1), '2100-12');
+  assert.equal(new Set(months).size, months.length);
+});
+
+test('formatting follows the interface language', () => {
+  const zero = { fr: euro(0, 'fr-CH'), de: euro(0, 'de-CH'), it: euro(0, 'it-CH') };
+  for (const lang of ['fr', 'de', 'it']) {
+    setAppLangValue(lang);
+    for (const bad of ['', null, undefined, 'abc', {}]) assert.equal(euro(bad), zero[lang], `${lang} euro(${bad})`);
+    assert.match(euro(1234.5), /1.?234[.,]50/);
+    assert.match(h(7.25), /^7[.,]25 h$/);
+    assert.equal(h(8), '8 h');
+    assert.match(h(7.333), /^7[.,]33 h$/);
+    for (const date of ['2026-09-07', '2026-09-12', '2026-09-13']) assert.match(dayName(date), /^[^.]+\.$/, `${lang} ${date}`);
+  }
+  setAppLangValue('fr');
+  assert.equal(monthLabel('2026-09'), 'septembre 2026');
+  assert.equal(dayName('2026-09-07'), 'lun.');
+  assert.equal(monthLabel(''), 'toutes les périodes');
+  setAppLangValue('de');
+  assert.equal(monthLabel('2026-09'), 'September 2026');
+  assert.equal(dayName('2026-09-07'), 'Mo.');
+  assert.equal(t('nav.dashboard'), 'Übersicht');
+  assert.equal(monthLabel(''), 'alle Perioden');
+  setAppLangValue('it');
+  assert.equal(monthLabel('2026-09'), 'settembre 2026');
+  assert.equal(monthLabel(''), 'tutti i periodi');
+  assert.equal(t('no.such.key'), 'no.such.key');
+  setAppLangValue('fr');
+});
+
+test('esc and currentMonth', () => {
+  assert.equal(esc(`<img src=x onerror="a('b')">&`), '&lt;img src=x onerror=&quot;a(&#39;b&#39;)&quot;&gt;&amp;');
+  assert.equal(esc(undefined), '');
+  assert.equal(esc(null), '');
+  assert.equal(esc(0), '0');
+  assert.equal(currentMonth(new Date(2026, 0, 31, 23, 59)), '2026-01');
+  assert.equal(currentMonth(new Date(2026, 11, 1)), '2026-12');
+});
