@@ -90,23 +90,26 @@ function translateWithSpaces(source) {
   return lead + translateUiLiteral(core) + trail;
 }
 
-/** @param {Node} node */
-function skipText(node) {
-  const parent = node.parentElement;
-  if (!parent) return true;
-  const tag = parent.tagName;
-  if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'NOSCRIPT') return true;
-  // data-i18n texts belong to the keyed pass; translate="no" marks texts that
-  // are already composed in the interface language (month lists, figures).
-  return parent.closest('[data-i18n],[translate="no"]') !== null;
-}
+// Subtrees the text pass leaves alone: scripts and styles, data-i18n texts
+// (the keyed pass owns them) and translate="no" parts, whose texts are
+// already composed in the interface language (month lists, figures).
+const textFilter = {
+  /** @param {Node} node */
+  acceptNode(node) {
+    if (node.nodeType === Node.TEXT_NODE) return NodeFilter.FILTER_ACCEPT;
+    const el = /** @type {Element} */ (node);
+    const tag = el.tagName;
+    if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'NOSCRIPT') return NodeFilter.FILTER_REJECT;
+    if (el.hasAttribute('data-i18n') || el.getAttribute('translate') === 'no') return NodeFilter.FILTER_REJECT;
+    return NodeFilter.FILTER_SKIP;
+  },
+};
 
 /** Re-renders every text and the three attributes of the page from their French sources. */
 export function translateUiTree(root = document.body) {
   if (!root) return;
-  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, textFilter);
   for (let node = /** @type {Text | null} */ (walker.nextNode()); node; node = /** @type {Text | null} */ (walker.nextNode())) {
-    if (skipText(node)) continue;
     let rec = TEXT_SOURCES.get(node);
     if (!rec || node.data !== rec.written) {
       rec = { source: node.data, written: node.data };
