@@ -1,0 +1,116 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { UI_TEXT_DE } from '../../web/ui/lang-de.js';
+import { UI_TEXT_IT } from '../../web/ui/lang-it.js';
+
+const TABLES = { de: UI_TEXT_DE, it: UI_TEXT_IT };
+
+/** French text → [German, Italian] as the interface must show them. */
+const FIXED_PAIRS = [
+  ['Langue de l’interface', 'Sprache der Benutzeroberfläche', 'Lingua dell’interfaccia'],
+  ['NPA', 'PLZ', 'NPA'],
+  ['NPA Ville', 'PLZ Ort', 'NPA Località'],
+  ['Ex. 68300', 'z. B. 4051', 'Es. 6900'],
+  ['Ex. Baumont AG', 'z. B. Baumont AG', 'Es. Baumont AG'],
+  ['13e mois (%)', '13. Monatslohn (%)', '13ª mensilità (%)'],
+  ['BVG-Abzug (%)', 'BVG-Abzug (%)', 'Deduzione BVG/LPP (%)'],
+  ['Vollzug AN (%)', 'Vollzug AN (%)', "Contributo d'esecuzione dip. (%)"],
+  ['Diagnostic V5', 'V5-Diagnose', 'Diagnostica V5'],
+  [
+    '📱 Sur téléphone, chaque jour apparaît sous forme de fiche. Faites défiler les semaines puis appuyez sur « Enregistrer toute la grille ».',
+    '📱 Auf dem Smartphone erscheint jeder Tag als Karte. Scrollen Sie durch die Wochen und tippen Sie danach auf « Ganzes Raster speichern ».',
+    '📱 Sul telefono ogni giorno appare come una scheda. Scorri le settimane e poi premi « Salva tutta la griglia ».',
+  ],
+  ['Semaine', 'Woche', 'Settimana'],
+  ['Accueil', 'Start', 'Home'],
+  ['Modifier', 'Bearbeiten', 'Modifica'],
+  ['Supprimer', 'Löschen', 'Elimina'],
+  ['Net payable estimé', 'Geschätzte Auszahlung', 'Netto stimato da pagare'],
+  ['Base BVG calculée', 'Berechnete BVG-Basis', 'Base BVG/LPP calcolata'],
+  ['Conservé en réserve', 'Als Rückstellung behalten', 'Tenuto in riserva'],
+  [
+    "Prototype de simulation : les bases de cotisations, réserves et majorations varient selon l'agence, le secteur, la convention et le contrat. Ne remplace pas une fiche de paie.",
+    'Simulationsprototyp: Beitragsgrundlagen, Rückstellungen und Zuschläge variieren je nach Agentur, Branche, GAV und Vertrag. Ersetzt keine Lohnabrechnung.',
+    'Prototipo di simulazione: basi contributive, riserve e maggiorazioni variano secondo agenzia, settore, CCL e contratto. Non sostituisce un conteggio salariale.',
+  ],
+  ['Rue et numéro', 'Strasse und Hausnummer', 'Via e numero'],
+  ['Enregistrer mon profil', 'Profil speichern', 'Salva profilo'],
+  ['Nom', 'Nachname', 'Cognome'],
+];
+
+/** French texts that the views show and that must be carried over. */
+const SHOWN_BY_VIEWS = [
+  'Chaque contrat conserve ses propres coordonnées et ses propres règles de paie.',
+  'Ces valeurs ne s’appliquent qu’aux heures rattachées à ce contrat. Le document contractuel de l’utilisateur reste la référence. La déduction de coordination BVG peut être proposée automatiquement selon l’année pour le travail temporaire ; le taux BVG (%) reste à recopier depuis votre contrat.',
+  'Taux horaire BRUT global (CHF/h)',
+  'Préremplir 7,5 h lun–ven',
+  'Une case vide non renseignée ne crée rien. Si vous videz volontairement une journée précédemment enregistrée, une confirmation sera demandée avant sa suppression. Saisissez seulement les jours travaillés. Vous ne pouvez saisir des heures que pour une date couverte par un contrat enregistré. Si aucun contrat n’est valable pour la date choisie, créez ou corrigez d’abord le contrat. Le taux correspondant est repris automatiquement.',
+  '✉ Générer et envoyer le rapport',
+  'Nom de l’entreprise',
+  '25 % Überzeit-Zuschlag / majoration HS',
+  'Le solde estimé correspond aux montants acquis moins les montants marqués comme versés. Une demande en attente reste visible mais ne diminue pas le solde tant qu’elle n’est pas marquée « Versé ».',
+  'Vos coordonnées servent à personnaliser l’accueil et à préremplir les rapports.',
+  "Version expérimentale sans serveur et sans comptes utilisateurs. Les taux et chiffres doivent être validés pour chaque situation. N'y enregistrez pas de données confidentielles que vous ne souhaiteriez pas stocker localement sur cet ordinateur.",
+  'Vous pourrez le modifier ou en ajouter d’autres plus tard dans « Mes contrats ».',
+  'Étape 1 sur 4 · Mon profil',
+  'Paramètres',
+  'prenom.nom@exemple.ch',
+  'ALV-Abzug (normal) AN (%)',
+];
+
+const has = (table, key) => Object.prototype.hasOwnProperty.call(table, key);
+
+test('the German and Italian tables have the same French keys', () => {
+  const de = Object.keys(UI_TEXT_DE).sort();
+  const it = Object.keys(UI_TEXT_IT).sort();
+  assert.deepEqual(
+    de.filter((key) => !has(UI_TEXT_IT, key)),
+    [],
+    'French texts with a German but no Italian form',
+  );
+  assert.deepEqual(
+    it.filter((key) => !has(UI_TEXT_DE, key)),
+    [],
+    'French texts with an Italian but no German form',
+  );
+});
+
+test('no translation is empty and no key carries surrounding white space', () => {
+  for (const [lang, table] of Object.entries(TABLES)) {
+    for (const [fr, text] of Object.entries(table)) {
+      assert.equal(typeof text, 'string', `${lang}: ${fr}`);
+      assert.notEqual(text.trim(), '', `${lang}: empty text for ${fr}`);
+      assert.equal(fr, fr.trim(), `${lang}: key with surrounding white space: ${JSON.stringify(fr)}`);
+    }
+  }
+});
+
+test('German texts follow Swiss orthography (no ß)', () => {
+  const withEszett = Object.entries(UI_TEXT_DE).filter(([, text]) => text.includes('ß'));
+  assert.deepEqual(withEszett, []);
+});
+
+test('the fixed German and Italian forms are used as given', () => {
+  for (const [fr, de, it] of FIXED_PAIRS) {
+    assert.equal(UI_TEXT_DE[fr], de, `German form of ${fr}`);
+    assert.equal(UI_TEXT_IT[fr], it, `Italian form of ${fr}`);
+  }
+});
+
+test('texts shown by the views have both translations', () => {
+  for (const fr of SHOWN_BY_VIEWS) {
+    assert.ok(has(UI_TEXT_DE, fr), `missing German form of ${fr}`);
+    assert.ok(has(UI_TEXT_IT, fr), `missing Italian form of ${fr}`);
+    assert.notEqual(UI_TEXT_IT[fr], fr, `Italian form of ${fr} is still French`);
+  }
+});
+
+test('placeholders switch to the example of the language region', () => {
+  assert.equal(UI_TEXT_DE['prenom.nom@exemple.ch'], 'vorname.name@beispiel.ch');
+  assert.equal(UI_TEXT_IT['prenom.nom@exemple.ch'], 'nome.cognome@esempio.ch');
+  for (const [lang, table, prefix] of [['de', UI_TEXT_DE, 'z. B. '], ['it', UI_TEXT_IT, 'Es. ']]) {
+    for (const [fr, text] of Object.entries(table)) {
+      if (fr.startsWith('Ex. ')) assert.ok(text.startsWith(prefix), `${lang}: ${fr} → ${text}`);
+    }
+  }
+});
