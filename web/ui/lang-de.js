@@ -77,6 +77,7 @@ export const UI_TEXT_DE = {
   'Date de début': 'Startdatum',
   'Date de fin': 'Enddatum',
   'Taux horaire BRUT global (CHF/h)': 'Gesamt-Bruttostundenlohn (CHF/h)',
+  'Taux horaire brut global (CHF/h)': 'Gesamt-Bruttostundenlohn (CHF/h)',
   'Paramètres de paie de ce contrat': 'Lohnparameter dieses Vertrags',
   'À recopier depuis votre contrat ou votre fiche de paie.': 'Aus Ihrem Vertrag oder Ihrer Lohnabrechnung übernehmen.',
   'Renseignez ici les valeurs réellement prévues pour ce contrat : heures hebdomadaires, majoration des heures sup., BVG, AHV/ALV, NBU, KTG, Vollzug, vacances, jours fériés et 13e mois. N’utilisez pas une valeur générique si votre document indique un taux différent.': 'Tragen Sie hier die tatsächlich für diesen Vertrag vorgesehenen Werte ein: Wochenstunden, Überstundenzuschlag, BVG, AHV/ALV, NBU, KTG, Vollzug, Ferien, Feiertage und 13. Monatslohn. Verwenden Sie keinen allgemeinen Wert, wenn Ihr Dokument einen anderen Satz nennt.',

@@ -77,6 +77,7 @@ export const UI_TEXT_IT = {
   'Date de début': 'Data d\'inizio',
   'Date de fin': 'Data di fine',
   'Taux horaire BRUT global (CHF/h)': 'Paga oraria LORDA complessiva (CHF/h)',
+  'Taux horaire brut global (CHF/h)': 'Paga oraria LORDA complessiva (CHF/h)',
   'Paramètres de paie de ce contrat': 'Parametri salariali di questo contratto',
   'À recopier depuis votre contrat ou votre fiche de paie.': 'Da copiare dal contratto o dal conteggio salariale.',
   'Renseignez ici les valeurs réellement prévues pour ce contrat : heures hebdomadaires, majoration des heures sup., BVG, AHV/ALV, NBU, KTG, Vollzug, vacances, jours fériés et 13e mois. N’utilisez pas une valeur générique si votre document indique un taux différent.': 'Inserisci i valori effettivamente previsti per questo contratto: ore settimanali, maggiorazione straordinari, BVG/LPP, AHV/AVS, ALV/AD, NBU, KTG, contributo d\'esecuzione, vacanze, festivi e 13ª. Non usare un valore generico se il documento indica un\'aliquota diversa.',

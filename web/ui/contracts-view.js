@@ -1,0 +1,10 @@
+// Contracts page: the contract form with its pay settings and the saved contracts.
+
+/** Wires the contract form at start. */
+export function initContracts() {}
+
+/** Render step 5: the saved-contracts table. */
+export function renderContractList() {}
+
+/** Operations of this view that markup handlers or tests call, exposed on window. */
+export const windowApi = {};

@@ -1,0 +1,48 @@
+// @ts-check
+// The diagnostic panel of the data view: runs the checks and writes the
+// summary and one line per check.
+import { diagnosticChecks, diagText } from '../payroll/diagnostics.js';
+import { esc } from './format.js';
+
+/** @typedef {import('../payroll/diagnostics.js').DiagnosticCheck} DiagnosticCheck */
+
+export const DIAG_COLOURS = Object.freeze({ ok: '#14805e', warn: '#a06b18', error: '#b64b4b' });
+
+/**
+ * @param {DiagnosticCheck} check
+ * @returns {string}
+ */
+export function diagnosticLineHtml(check) {
+  const state = check.ok ? 'ok' : check.level === 'warn' ? 'warn' : 'error';
+  const mark = state === 'ok' ? '✅' : state === 'warn' ? '⚠️' : '❌';
+  const status = state === 'ok' ? 'OK' : diagText(state === 'warn' ? 'statusWarn' : 'statusError');
+  return (
+    `<div class="diagnostic-line" data-state="${state}" style="display:flex;align-items:flex-start;gap:10px;padding:8px 0;border-bottom:1px solid rgba(0,0,0,.08)">` +
+    `<span class="diagnostic-mark" aria-hidden="true">${mark}</span>` +
+    `<div style="flex:1;min-width:0"><strong>${esc(check.name)}</strong>` +
+    `<div class="muted" style="font-size:.85em;opacity:.75">${esc(check.detail)}</div></div>` +
+    `<span class="diagnostic-status" style="font-weight:800;color:${DIAG_COLOURS[state]};white-space:nowrap">${esc(status)}</span>` +
+    `</div>`
+  );
+}
+
+/** Runs every check and shows the results; missing elements are skipped. */
+export function runDiagnostic() {
+  const result = diagnosticChecks();
+  const summary = globalThis.document?.getElementById('diagnostic-summary');
+  if (summary) {
+    summary.hidden = false;
+    summary.className = result.errors === 0 ? 'notice success' : 'notice';
+    summary.textContent = result.summary;
+  }
+  const list = globalThis.document?.getElementById('diagnostic-results');
+  if (list) list.innerHTML = result.checks.map(diagnosticLineHtml).join('');
+  return result;
+}
+
+/** Whether results are on screen, so that a language change can run them again. */
+export function diagnosticsOnScreen() {
+  const list = globalThis.document?.getElementById('diagnostic-results');
+  const summary = globalThis.document?.getElementById('diagnostic-summary');
+  return !!(list && list.children.length) || !!(summary && !summary.hidden && summary.textContent?.trim());
+}
