@@ -1,0 +1,168 @@
+// @ts-check
+// Contracts, their pay settings and the lookups of a date's or a day's contract.
+import { data, defaults } from '../store/store.js';
+import { finiteOrUndefined, numberOrZero } from './num.js';
+import { currentYear } from './clock.js';
+import { euro } from '../ui/format.js';
+
+/**
+ * @typedef {import('./types.js').Contract} Contract
+ * @typedef {import('./types.js').PaySettings} PaySettings
+ * @typedef {import('./types.js').DayEntry} DayEntry
+ * @typedef {import('./types.js').SelectOption} SelectOption
+ */
+
+/** The twelve pay settings, in the order every form and computation uses. */
+/** @type {ReadonlyArray<keyof PaySettings>} */
+export const PAY_SETTING_KEYS = Object.freeze([
+  'limit',
+  'ot',
+  'bvgCoord',
+  'bvgRate',
+  'ahv',
+  'alv',
+  'nbu',
+  'ktg',
+  'vollzug',
+  'holiday',
+  'public',
+  'thirteenth',
+]);
+
+/** Automatic BVG coordination amount per hour of temporary work, by year. */
+/** @type {Readonly<Record<number, number>>} */
+export const BVG_COORD_BY_YEAR = Object.freeze({ 2023: 11.75, 2024: 11.75, 2025: 12.1, 2026: 12.1 });
+
+const DEFAULT_RATE = 35.5;
+
+/**
+ * @param {unknown} year
+ * @returns {number | undefined}
+ */
+export function bvgCoordForYear(year) {
+  const y = Number(year);
+  return Object.hasOwn(BVG_COORD_BY_YEAR, y) ? BVG_COORD_BY_YEAR[y] : undefined;
+}
+
+/**
+ * Year of a date text; the current year when the text does not start with one.
+ * @param {unknown} date
+ */
+export function contractYearFromDate(date) {
+  const y = Number(String(date ?? '').slice(0, 4));
+  return Number.isFinite(y) && y > 1900 ? y : currentYear();
+}
+
+/**
+ * @param {unknown} [rate]
+ * @param {unknown} [year]
+ * @returns {PaySettings}
+ */
+export function defaultPaySettings(rate = DEFAULT_RATE, year = currentYear()) {
+  const r = numberOrZero(rate) || DEFAULT_RATE;
+  return {
+    limit: defaults.limit,
+    ot: defaults.ot,
+    bvgCoord: bvgCoordForYear(year) ?? Math.max(0, r - defaults.bvgBasis),
+    bvgRate: defaults.bvgRate,
+    ahv: defaults.ahv,
+    alv: defaults.alv,
+    nbu: defaults.nbu,
+    ktg: defaults.ktg,
+    vollzug: defaults.vollzug,
+    holiday: defaults.holiday,
+    public: defaults.public,
+    thirteenth: defaults.thirteenth,
+  };
+}
+
+/**
+ * The settings a computation uses for a contract: stored values that read as
+ * finite numbers, the defaults of its rate and start year elsewhere.
+ * @param {Partial<Contract> | null | undefined} contract
+ * @returns {PaySettings}
+ */
+export function normalizedPaySettings(contract) {
+  const out = defaultPaySettings(contract?.rate ?? DEFAULT_RATE, contractYearFromDate(contract?.start));
+  const stored = contract?.paySettings;
+  if (stored && typeof stored === 'object') {
+    for (const key of PAY_SETTING_KEYS) {
+      const v = finiteOrUndefined(stored[key]);
+      if (v !== undefined) out[key] = v;
+    }
+  }
+  return out;
+}
+
+/**
+ * Lookups over one contracts list. computeDays builds one per call so that a
+ * long list of days does not rebuild the id map for every day.
+ * @param {unknown} [list]
+ */
+export function contractIndex(list = data.contracts) {
+  /** @type {Contract[]} */
+  const contracts = Array.isArray(list) ? list.filter((c) => c && typeof c === 'object') : [];
+  /** @type {Map<unknown, Contract>} */
+  const byId = new Map();
+  for (const c of contracts) if (c.id !== undefined && c.id !== null && !byId.has(c.id)) byId.set(c.id, c);
+
+  // Text comparison, as stored: odd values simply cover nothing.
+  /** @param {any} date */
+  const covering = (date) => contracts.filter((c) => c.start <= date && date <= c.end);
+  /** @param {unknown} id */
+  const findById = (id) => (id === undefined || id === null || id === '' ? null : (byId.get(id) ?? null));
+  /**
+   * @param {Partial<DayEntry>} day
+   * @param {Contract[]} [cover] the day's covering contracts when already known
+   */
+  const forDay = (day, cover) => {
+    const chosen = findById(day?.contractId);
+    if (chosen) return chosen;
+    const c = cover ?? covering(day?.date);
+    return c.length === 1 ? c[0] : null;
+  };
+  return { contracts, covering, byId: findById, forDay };
+}
+
+/**
+ * All contracts covering a date (both ends included), in list order.
+ * @param {unknown} date
+ */
+export function contract(date) {
+  return contractIndex().covering(date);
+}
+
+/** @param {unknown} id */
+export function contractById(id) {
+  return contractIndex().byId(id);
+}
+
+/**
+ * The contract of a saved day: its chosen contract when that still exists,
+ * else the single contract covering its date, else none.
+ * @param {Partial<DayEntry>} day
+ */
+export function contractForDay(day) {
+  return contractIndex().forDay(day);
+}
+
+/**
+ * Choices of a contract selector for a date.
+ * @param {string} date
+ * @param {string} [selected]
+ * @returns {SelectOption[]}
+ */
+export function contractOptions(date, selected) {
+  const index = contractIndex();
+  if (!index.contracts.length) return [{ value: '', label: 'Créez d’abord un contrat', selected: false }];
+  const cover = index.covering(date);
+  if (!cover.length) return [{ value: '', label: 'Aucun contrat valide pour cette date', selected: false }];
+  return [
+    { value: '', label: 'Choisir le contrat…', selected: false },
+    ...cover.map((c) => ({
+      value: String(c.id ?? ''),
+      label: `${c.agency ?? ''} · ${euro(c.rate)}/h`,
+      selected: selected !== undefined && selected !== null && c.id === selected,
+    })),
+  ];
+}
