@@ -1,0 +1,42 @@
+// @ts-check
+// The agencies' weekly report forms and how a contract is tied to one.
+
+/**
+ * @typedef {{ id: string, label: string, agencyWord: string }} ReportTemplate
+ * `agencyWord`: an agency containing it (any letter case) belongs to the
+ * template when the contract names no template itself.
+ */
+
+/** @type {Readonly<Record<string, ReportTemplate>>} */
+export const REPORT_TEMPLATES = Object.freeze({
+  '': { id: '', label: 'Aucun modèle', agencyWord: '' },
+  baumont: { id: 'baumont', label: 'Baumont AG', agencyWord: 'baumont' },
+  khronos: { id: 'khronos', label: 'Khronos', agencyWord: 'khronos' },
+});
+
+/**
+ * The template an agency name implies: accents folded and letter case
+ * ignored; "baumont" → baumont, "khronos" or "chronos" → khronos, else "".
+ * @param {unknown} agency
+ * @returns {'' | 'baumont' | 'khronos'}
+ */
+export function reportTemplateForAgency(agency) {
+  const folded = String(agency ?? '')
+    .normalize('NFD')
+    .replace(/[\u0300-\u036f]/g, '')
+    .toLowerCase();
+  if (folded.includes('baumont')) return 'baumont';
+  if (folded.includes('khronos') || folded.includes('chronos')) return 'khronos';
+  return '';
+}
+
+/**
+ * The table's own, narrower test: the agency contains the template's word,
+ * letter case ignored, accents not folded.
+ * @param {unknown} agency
+ * @param {string} templateId
+ */
+export function agencyMatchesTemplate(agency, templateId) {
+  const word = REPORT_TEMPLATES[templateId]?.agencyWord;
+  return Boolean(word) && String(agency ?? '').toLowerCase().includes(word);
+}
