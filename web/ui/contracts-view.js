@@ -8,3 +8,6 @@ export function renderContractList() {}
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
 export const windowApi = {};
+
+/** Refreshes the coordination field, its hint and the BVG preview of the contract form. */
+export function updateContractBvgPreview() {}
