@@ -1,0 +1,118 @@
+# The native shell: asset table generator, shell library, executables and their tests.
+# Included from the top-level CMakeLists.txt, which defines TAVORIN_PAGE and the target `page`.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
+pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
+pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
+
+set(TAVORIN_GENERATED ${CMAKE_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${TAVORIN_GENERATED})
+
+function(tavorin_strict target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# --- Build-time generator -----------------------------------------------------------------------
+add_library(tavorin_phash STATIC src/lib/perfect_hash.cpp)
+tavorin_strict(tavorin_phash)
+
+add_executable(tavorin-assetgen tools/assetgen.cpp)
+tavorin_strict(tavorin-assetgen)
+target_link_libraries(tavorin-assetgen PRIVATE tavorin_phash PkgConfig::BROTLIENC)
+set_target_properties(tavorin-assetgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+# The page, compressed, keyed "/index.html".
+add_custom_command(
+  OUTPUT ${TAVORIN_GENERATED}/page_assets.cpp
+  COMMAND tavorin-assetgen table --out ${TAVORIN_GENERATED}/page_assets.cpp --symbol page_assets
+          /index.html=${TAVORIN_PAGE}
+  DEPENDS tavorin-assetgen ${TAVORIN_PAGE}
+  COMMENT "Compressing the page into the asset table"
+  VERBATIM)
+
+# The three page scripts, embedded as text.
+set(TAVORIN_SCRIPTS
+  ${CMAKE_SOURCE_DIR}/src/lib/scripts/bridge.js
+  ${CMAKE_SOURCE_DIR}/src/lib/scripts/global.js
+  ${CMAKE_SOURCE_DIR}/src/lib/scripts/opener.js)
+add_custom_command(
+  OUTPUT ${TAVORIN_GENERATED}/page_scripts.cpp
+  COMMAND tavorin-assetgen strings --out ${TAVORIN_GENERATED}/page_scripts.cpp
+          --namespace tavorin::scripts
+          bridge=${CMAKE_SOURCE_DIR}/src/lib/scripts/bridge.js
+          global=${CMAKE_SOURCE_DIR}/src/lib/scripts/global.js
+          opener=${CMAKE_SOURCE_DIR}/src/lib/scripts/opener.js
+  DEPENDS tavorin-assetgen ${TAVORIN_SCRIPTS}
+  COMMENT "Embedding the page scripts"
+  VERBATIM)
+
+# --- Platform-neutral shell logic (no GTK) ----------------------------------------------------------
+add_library(tavorin_core STATIC
+  src/lib/asset_table.cpp
+  src/lib/config.cpp
+  src/lib/downloads.cpp
+  src/lib/languages.cpp
+  src/lib/process_stat.cpp
+  src/lib/request_path.cpp
+  src/lib/startup.cpp
+  src/lib/url_policy.cpp
+  ${TAVORIN_GENERATED}/page_assets.cpp
+  ${TAVORIN_GENERATED}/page_scripts.cpp)
+tavorin_strict(tavorin_core)
+target_include_directories(tavorin_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(tavorin_core PUBLIC tavorin_phash PkgConfig::BROTLIDEC Threads::Threads)
+
+# --- GTK 3 / WebKitGTK platform ---------------------------------------------------------------------
+add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp)
+tavorin_strict(tavorin_gtk)
+target_link_libraries(tavorin_gtk PUBLIC tavorin_core PkgConfig::WEBKITGTK)
+
+add_executable(tavorin src/main.cpp src/platform/gtk/no_extension.cpp)
+add_executable(tavorin-testable src/main.cpp src/platform/gtk/test_module.cpp)
+foreach(exe tavorin tavorin-testable)
+  tavorin_strict(${exe})
+  target_link_libraries(${exe} PRIVATE tavorin_gtk)
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endforeach()
+
+# --- Tests -----------------------------------------------------------------------------------------
+# A second table generated from test files: several entries, nested paths.
+set(TAVORIN_TEST_ASSET_DIR ${CMAKE_SOURCE_DIR}/tests/native/assets)
+set(TAVORIN_TEST_ASSETS
+  /index.html=${TAVORIN_TEST_ASSET_DIR}/index.html
+  /about.html=${TAVORIN_TEST_ASSET_DIR}/about.html
+  /guide/index.html=${TAVORIN_TEST_ASSET_DIR}/guide/index.html
+  /app.css=${TAVORIN_TEST_ASSET_DIR}/app.css
+  /logo.svg=${TAVORIN_TEST_ASSET_DIR}/logo.svg
+  /empty.txt=${TAVORIN_TEST_ASSET_DIR}/empty.txt)
+file(GLOB_RECURSE TAVORIN_TEST_ASSET_FILES CONFIGURE_DEPENDS ${TAVORIN_TEST_ASSET_DIR}/*)
+add_custom_command(
+  OUTPUT ${TAVORIN_GENERATED}/test_assets.cpp
+  COMMAND tavorin-assetgen table --out ${TAVORIN_GENERATED}/test_assets.cpp --symbol test_assets
+          ${TAVORIN_TEST_ASSETS}
+  DEPENDS tavorin-assetgen ${TAVORIN_TEST_ASSET_FILES}
+  COMMENT "Generating the test asset table"
+  VERBATIM)
+
+file(GLOB TAVORIN_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
+add_executable(tavorin-native-tests ${TAVORIN_NATIVE_TESTS} ${TAVORIN_GENERATED}/test_assets.cpp)
+tavorin_strict(tavorin-native-tests)
+target_link_libraries(tavorin-native-tests PRIVATE tavorin_core GTest::gtest_main)
+target_compile_definitions(tavorin-native-tests PRIVATE
+  TAVORIN_PAGE_FILE="${TAVORIN_PAGE}"
+  TAVORIN_TEST_ASSET_DIR="${TAVORIN_TEST_ASSET_DIR}"
+  TAVORIN_SCRIPT_DIR="${CMAKE_SOURCE_DIR}/src/lib/scripts")
+set_target_properties(tavorin-native-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_test(NAME native COMMAND tavorin-native-tests)
+
+# The real executables under Xvfb; each test file starts its own X server.
+add_test(NAME shell
+  COMMAND ${NODE_EXECUTABLE} --test --test-concurrency=1 tests/shell/
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(shell PROPERTIES
+  ENVIRONMENT "TAVORIN_BUILD_DIR=${CMAKE_BINARY_DIR};TAVORIN_PAGE=${TAVORIN_PAGE}"
+  TIMEOUT 1200)

@@ -1,0 +1,111 @@
+#include "lib/config.hpp"
+
+#include <array>
+
+#include "lib/scripts.hpp"
+
+namespace tavorin {
+namespace {
+
+constexpr std::array<std::string_view, 4> kOpenerScope{"mailto:*", "tel:*", "http://*",
+                                                       "https://*"};
+
+}  // namespace
+
+const Identity& identity() {
+  static const Identity kIdentity{
+      .product_name = "Tavorin",
+      .version = "1.6.0",
+      .version_major = 1,
+      .version_minor = 6,
+      .version_patch = 0,
+      .description = "Tavorin Windows",
+      .code_unit = "tavorin_desktop",
+      .identifier = "ch.tavorin.desktop",
+  };
+  return kIdentity;
+}
+
+const WindowRecord& main_window_record() {
+  static const WindowRecord kMain{
+      .label = "main",
+      .page = "index.html",
+      .title = "Tavorin V1.6",
+      .inner_size = {1280, 820},
+      .min_inner_size = {800, 600},
+      .max_inner_size = std::nullopt,
+      .centered = false,
+      .resizable = true,
+      .maximizable = true,
+      .minimizable = true,
+      .closable = true,
+      .decorations = true,
+      .visible = true,
+      .focused = true,
+      .fullscreen = false,
+      .maximized = false,
+      .always_on_top = false,
+      .transparent = false,
+      .skip_taskbar = false,
+      .background = {0x09, 0x18, 0x2C},
+      .drops_to_page = false,
+      .zoom_hotkeys = false,
+      .private_browsing = false,
+  };
+  return kMain;
+}
+
+std::span<const std::string_view> opener_scope() { return kOpenerScope; }
+
+Plugin opener_plugin() { return Plugin{"opener", scripts::opener, {"open_url"}}; }
+
+std::string command_name(std::string_view plugin, std::string_view command) {
+  std::string name = "plugin:";
+  name += plugin;
+  name += '|';
+  name += command;
+  return name;
+}
+
+Config assemble_config(const std::vector<Plugin>& plugins) {
+  Config config{
+      .identity = identity(),
+      .scheme = "tavorin",
+      .page_origin = "tavorin://localhost/",
+      .windows = {main_window_record()},
+      .permissions = {},
+      .assets = &generated::page_assets,
+      .scripts = {{"bridge", scripts::bridge}, {"global", scripts::global}},
+      .plugins = plugins,
+  };
+  // The platform's own default set: the page calls none of it, so it grants no command here.
+  config.permissions.push_back(PermissionSet{"core:default", {}, {}});
+  for (const Plugin& plugin : plugins) {
+    config.scripts.push_back({plugin.name, plugin.script});
+    PermissionSet set{std::string_view{}, {}, {}};
+    for (std::string_view command : plugin.commands) {
+      set.commands.push_back(command_name(plugin.name, command));
+    }
+    if (plugin.name == "opener") {
+      set.name = "opener:default";
+      set.url_scope.assign(kOpenerScope.begin(), kOpenerScope.end());
+    } else {
+      set.name = plugin.name;
+    }
+    config.permissions.push_back(std::move(set));
+  }
+  return config;
+}
+
+const PermissionSet* permission_for(const Config& config, std::string_view command) {
+  for (const PermissionSet& set : config.permissions) {
+    for (const std::string& granted : set.commands) {
+      if (granted == command) {
+        return &set;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,42 @@
+#include "lib/downloads.hpp"
+
+namespace tavorin {
+
+std::string safe_download_name(std::string_view suggested) {
+  const std::size_t cut = suggested.find_last_of("/\\");
+  if (cut != std::string_view::npos) {
+    suggested.remove_prefix(cut + 1);
+  }
+  std::string name;
+  for (unsigned char c : suggested) {
+    if (c >= 0x20 && c != 0x7f) {
+      name += static_cast<char>(c);
+    }
+  }
+  if (name.empty() || name == "." || name == "..") {
+    return "download";
+  }
+  return name;
+}
+
+std::string free_download_name(std::string_view name,
+                               const std::function<bool(const std::string&)>& taken) {
+  std::string candidate(name);
+  if (!taken(candidate)) {
+    return candidate;
+  }
+  const std::size_t dot = name.rfind('.');
+  const bool has_ext = dot != std::string_view::npos && dot > 0;
+  const std::string_view stem = has_ext ? name.substr(0, dot) : name;
+  const std::string_view ext = has_ext ? name.substr(dot) : std::string_view{};
+  for (unsigned n = 1;; ++n) {
+    candidate.assign(stem);
+    candidate += " (" + std::to_string(n) + ")";
+    candidate += ext;
+    if (!taken(candidate)) {
+      return candidate;
+    }
+  }
+}
+
+}  // namespace tavorin

@@ -1,0 +1,50 @@
+// The start-up sequence: create the application, register the opener, assemble the
+// configuration on its own thread, build, run.
+#pragma once
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lib/config.hpp"
+
+namespace tavorin {
+
+inline constexpr int kStartupFailureStatus = 101;
+inline constexpr std::size_t kConfigThreadStack = 8 * 1024 * 1024;
+
+struct Failure {
+  std::string description;
+};
+using Outcome = std::optional<Failure>;  // nullopt: success
+
+// What the start-up sequence needs from the windowing platform.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual Outcome create_application(const Identity& identity) = 0;
+  virtual void register_plugin(const Plugin& plugin) = 0;
+  // Event loop, window, web view, page serving and scripts; nothing is shown on failure.
+  virtual Outcome build(const Config& config) = 0;
+  // Runs until the window is closed; returns the process status.
+  virtual int run() = 0;
+};
+
+using ThreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+struct StartupOptions {
+  ThreadCreate create_thread = &pthread_create;
+  // Runs on the configuration thread; may throw to report a failed configuration.
+  std::function<Config(const std::vector<Plugin>&)> assemble = &assemble_config;
+};
+
+// Returns the process status: the platform's run() result, or 101 after a failure, which is
+// described on `err`.
+int start(Platform& platform, std::ostream& err, const StartupOptions& options = {});
+
+}  // namespace tavorin

@@ -1,0 +1,82 @@
+#include "lib/url_policy.hpp"
+
+#include <string>
+
+namespace tavorin {
+
+bool glob_match(std::string_view pattern, std::string_view text) {
+  // Iterative matcher with single-star backtracking: linear enough for short patterns.
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (p < pattern.size() && pattern[p] == text[t]) {
+      ++p;
+      ++t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') {
+    ++p;
+  }
+  return p == pattern.size();
+}
+
+bool url_in_scope(std::string_view url, std::span<const std::string_view> scope) {
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7f) {
+      return false;
+    }
+  }
+  for (std::string_view pattern : scope) {
+    if (glob_match(pattern, url)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string scheme_of(std::string_view url) {
+  std::string scheme;
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    const char c = url[i];
+    const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    if (c == ':' && i > 0) {
+      scheme += ':';
+      return scheme;
+    }
+    if (!(alpha || (i > 0 && other))) {
+      return {};
+    }
+    scheme += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return {};
+}
+
+Navigation classify_navigation(std::string_view uri, std::string_view origin) {
+  if (uri.starts_with(origin) || (origin.ends_with('/') && uri == origin.substr(0, origin.size() - 1))) {
+    return Navigation::kAllow;
+  }
+  if (uri == "about:blank") {
+    return Navigation::kAllow;
+  }
+  const std::string scheme = scheme_of(uri);
+  if (scheme == "blob:" || scheme == "data:") {
+    return Navigation::kAllow;
+  }
+  if (scheme == "mailto:" || scheme == "tel:") {
+    return Navigation::kOpenOutside;
+  }
+  return Navigation::kRefuse;
+}
+
+}  // namespace tavorin

@@ -1,0 +1,31 @@
+// Which URLs the page may hand to the system, and where the page itself may navigate.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavorin {
+
+// Glob match where "*" stands for any run of characters (including none); everything else is
+// literal and case-sensitive.
+bool glob_match(std::string_view pattern, std::string_view text);
+
+// True when `url` matches one of the scope patterns and carries no whitespace or control
+// characters (a URL taken from the page's parser never does).
+bool url_in_scope(std::string_view url, std::span<const std::string_view> scope);
+
+// The scheme of a URL including its colon, lower-cased ("HTTPS://x" -> "https:"); empty when the
+// text does not start with a valid scheme.
+std::string scheme_of(std::string_view url);
+
+enum class Navigation {
+  kAllow,        // stays inside the page: its origin, blob:, data:, about:blank
+  kOpenOutside,  // mailto: and tel: go to the system's handler; the page stays
+  kRefuse,       // anything else
+};
+
+// `origin` is the page origin with its trailing slash ("tavorin://localhost/").
+Navigation classify_navigation(std::string_view uri, std::string_view origin);
+
+}  // namespace tavorin

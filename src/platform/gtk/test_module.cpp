@@ -1,0 +1,161 @@
+// Test-only module of tavorin-testable; never part of the shipped executable.
+//
+// Automation: when WebKitWebDriver starts the program it sets WEBKIT_INSPECTOR_SERVER. The
+// context then allows automation, the normal window stays closed, and each browsing context the
+// driver asks for is a web view "controlled by automation" in a window of its own.
+//
+// Scripted runs: TAVORIN_TEST_SCRIPT names a file holding the body of an async function. After
+// the first page load it runs in the page; its outcome is written to the file named by
+// TAVORIN_TEST_RESULT as JSON, {"value": ...} or {"error": "..."}. With TAVORIN_TEST_CLOSE=1
+// the window is closed right after, through the normal close path.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/gtk/extension.hpp"
+#include "platform/gtk/shell.hpp"
+
+namespace tavorin::gtk {
+namespace {
+
+class TestModule final : public Extension {
+ public:
+  TestModule() : automation_(g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr) {}
+
+  bool opens_main_window() const override { return !automation_; }
+
+  void context_created(Shell& shell) override {
+    shell_ = &shell;
+    if (!automation_) {
+      return;
+    }
+    WebKitWebContext* context = shell.web_context();
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), this);
+    // No window exists until the driver asks for one.
+    g_application_hold(G_APPLICATION(shell.application()));
+    held_ = true;
+  }
+
+  void main_view_created(Shell& /*shell*/, GtkWindow* window, WebKitWebView* view) override {
+    const char* script = g_getenv("TAVORIN_TEST_SCRIPT");
+    const char* result = g_getenv("TAVORIN_TEST_RESULT");
+    if (script == nullptr || result == nullptr) {
+      return;
+    }
+    script_path_ = script;
+    result_path_ = result;
+    close_after_ = g_strcmp0(g_getenv("TAVORIN_TEST_CLOSE"), "1") == 0;
+    window_ = window;
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+  }
+
+  void shutting_down(Shell& shell) override {
+    window_ = nullptr;
+    std::vector<GRef<GtkWindow>> windows = std::move(automation_windows_);
+    for (GRef<GtkWindow>& window : windows) {
+      gtk_widget_destroy(GTK_WIDGET(window.get()));
+    }
+    if (held_) {
+      held_ = false;
+      g_application_release(G_APPLICATION(shell.application()));
+    }
+  }
+
+ private:
+  static void on_automation_started(WebKitWebContext* /*context*/,
+                                    WebKitAutomationSession* session, gpointer self) {
+    const Identity& id = static_cast<TestModule*>(self)->shell_->config().identity;
+    g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
+    webkit_application_info_set_name(info, std::string(id.product_name).c_str());
+    webkit_application_info_set_version(info, id.version_major, id.version_minor,
+                                        id.version_patch);
+    webkit_automation_session_set_application_info(session, info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), self);
+  }
+
+  static WebKitWebView* on_create_web_view(WebKitAutomationSession* /*session*/, gpointer self) {
+    auto* module = static_cast<TestModule*>(self);
+    Shell& shell = *module->shell_;
+    GRef<WebKitWebView> view = shell.create_web_view(true);
+    GtkWindow* window = shell.create_window();
+    module->automation_windows_.push_back(retain(window));
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view.get()));
+    g_signal_connect_swapped(view.get(), "close", G_CALLBACK(gtk_widget_destroy), window);
+    g_signal_connect(window, "destroy", G_CALLBACK(on_automation_window_destroyed), self);
+    shell.load_page(view.get());
+    gtk_widget_show_all(GTK_WIDGET(window));
+    return view.get();  // the window holds it from here on
+  }
+
+  static void on_automation_window_destroyed(GtkWidget* window, gpointer self) {
+    auto* module = static_cast<TestModule*>(self);
+    auto& windows = module->automation_windows_;
+    const bool known = std::erase_if(windows, [window](const GRef<GtkWindow>& w) {
+                         return GTK_WIDGET(w.get()) == window;
+                       }) > 0;
+    if (known && windows.empty()) {
+      module->shell_->request_stop();
+    }
+  }
+
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* module = static_cast<TestModule*>(self);
+    if (event != WEBKIT_LOAD_FINISHED || module->script_started_) {
+      return;
+    }
+    module->script_started_ = true;
+    g_autofree char* body = nullptr;
+    g_autoptr(GError) error = nullptr;
+    if (!g_file_get_contents(module->script_path_.c_str(), &body, nullptr, &error)) {
+      module->finish(std::string(R"({"error":"cannot read the test script"})"));
+      return;
+    }
+    const std::string wrapped =
+        "try { const value = await (async () => {\n" + std::string(body) +
+        "\n})(); return JSON.stringify({ value }); }"
+        " catch (e) { return JSON.stringify({ error: String((e && e.stack) || e) }); }";
+    webkit_web_view_call_async_javascript_function(view, wrapped.c_str(), -1, nullptr, nullptr,
+                                                   "tavorin-test-script", nullptr,
+                                                   on_script_done, self);
+  }
+
+  static void on_script_done(GObject* view, GAsyncResult* result, gpointer self) {
+    auto* module = static_cast<TestModule*>(self);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value =
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value == nullptr || !jsc_value_is_string(value)) {
+      module->finish(R"({"error":"the test script did not complete"})");
+      return;
+    }
+    g_autofree char* json = jsc_value_to_string(value);
+    module->finish(json);
+  }
+
+  void finish(const std::string& json) {
+    g_autoptr(GError) error = nullptr;
+    if (!g_file_set_contents(result_path_.c_str(), json.c_str(), -1, &error)) {
+      g_printerr("tavorin-testable: cannot write %s: %s\n", result_path_.c_str(), error->message);
+    }
+    if (close_after_ && window_ != nullptr) {
+      gtk_window_close(window_);
+    }
+  }
+
+  bool automation_;
+  bool held_ = false;
+  Shell* shell_ = nullptr;
+  std::vector<GRef<GtkWindow>> automation_windows_;
+  GtkWindow* window_ = nullptr;
+  std::string script_path_;
+  std::string result_path_;
+  bool close_after_ = false;
+  bool script_started_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Extension> make_extension() { return std::make_unique<TestModule>(); }
+
+}  // namespace tavorin::gtk
