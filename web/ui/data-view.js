@@ -1,7 +1,180 @@
+// @ts-check
 // Data view: backup, restore, hours export, erase, diagnostics.
+import { setData } from '../store/store.js';
+import {
+  BACKUP_FILE_NAME,
+  BACKUP_TYPE,
+  CSV_FILE_NAME,
+  CSV_TYPE,
+  ERASE_QUESTION,
+  INVALID_BACKUP_MESSAGE,
+  backupText,
+  csvText,
+  eraseStoredData,
+  restoreFromText,
+  tavorinLppBackupData,
+  tavorinLppRestoreData,
+} from '../store/backup.js';
+import { compute } from '../payroll/compute.js';
+import { onLanguageChange } from './i18n.js';
+import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
+import { byId, setText } from './dom.js';
+
+const OBJECT_URL_LIFETIME_MS = 1000;
+
+/**
+ * Offers `content` as a file named `name`: through the host's file bridge
+ * when it has one, else through the web view's own download.
+ * @param {string} name
+ * @param {string} content
+ * @param {string} type
+ */
+export function download(name, content, type) {
+  const blob = new Blob([content], { type });
+  const bridge = /** @type {any} */ (globalThis).AndroidFiles;
+  if (bridge && typeof bridge.save === 'function') {
+    const reader = new FileReader();
+    reader.onload = () => {
+      const url = String(reader.result ?? '');
+      const comma = url.indexOf(',');
+      bridge.save(name, type || 'application/octet-stream', comma >= 0 ? url.slice(comma + 1) : '');
+    };
+    reader.readAsDataURL(blob);
+    return;
+  }
+  const url = URL.createObjectURL(blob);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.hidden = true;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), OBJECT_URL_LIFETIME_MS);
+}
+
+/** Downloads the backup file of the record and the pension preferences. */
+export function backup() {
+  download(BACKUP_FILE_NAME, backupText(), BACKUP_TYPE);
+}
+
+/** Downloads the saved days as a CSV table. */
+export function csv() {
+  download(CSV_FILE_NAME, csvText(compute().rows), CSV_TYPE);
+}
+
+/** Erases the stored record and the pension preferences after confirmation, then reloads. */
+export function erase() {
+  if (!globalThis.confirm(ERASE_QUESTION)) return;
+  try {
+    eraseStoredData();
+  } catch (err) {
+    console.warn('Tavorin: the stored data could not be erased', err);
+  }
+  location.reload();
+}
+
+/**
+ * Restores the file chosen in the input `restore`; the input is cleared
+ * afterwards so that the same file can be chosen again.
+ * @param {HTMLInputElement} input
+ */
+async function restoreFromInput(input) {
+  const file = input.files?.[0];
+  if (!file) return;
+  let result;
+  try {
+    result = restoreFromText(await file.text());
+  } catch (err) {
+    // The file could not be read at all.
+    console.warn('Tavorin: the backup file could not be read', err);
+    globalThis.alert(INVALID_BACKUP_MESSAGE);
+    return;
+  } finally {
+    input.value = '';
+  }
+  if (result.status !== 'restored' || !result.record) return;
+  setData(result.record);
+  location.reload();
+}
+
+// ---------------------------------------------------------------- before-update panel
+const UPDATE_TEXTS = {
+  fr: {
+    title: 'Avant toute mise à jour Windows',
+    warning:
+      'Avant d’installer une nouvelle version de Tavorin, téléchargez votre sauvegarde JSON et conservez-la en lieu sûr. Après la mise à jour, vérifiez que vos contrats et vos heures sont toujours présents.',
+    backup: 'Télécharger ma sauvegarde JSON',
+    quit: 'Fermer l’application',
+    note: 'Conseil : sauvegardez avant chaque installation, même si vos données sont normalement conservées.',
+  },
+  de: {
+    title: 'Vor jedem Windows-Update',
+    warning:
+      'Laden Sie vor der Installation einer neuen Tavorin-Version Ihre JSON-Sicherung herunter und bewahren Sie sie sicher auf. Prüfen Sie nach dem Update, ob Ihre Verträge und Stunden noch vorhanden sind.',
+    backup: 'JSON-Sicherung herunterladen',
+    quit: 'Anwendung schließen',
+    note: 'Empfehlung: Erstellen Sie vor jeder Installation eine Sicherung, auch wenn Ihre Daten normalerweise erhalten bleiben.',
+  },
+  it: {
+    title: 'Prima di ogni aggiornamento Windows',
+    warning:
+      'Prima di installare una nuova versione di Tavorin, scarica un backup JSON e conservalo in un luogo sicuro. Dopo l’aggiornamento, verifica che i tuoi contratti e le tue ore siano ancora presenti.',
+    backup: 'Scarica backup JSON',
+    quit: 'Chiudi applicazione',
+    note: 'Consiglio: esegui un backup prima di ogni installazione, anche se normalmente i dati vengono conservati.',
+  },
+};
+
+/** The language of the panel: the language choice, else the document's, else French. */
+function updatePanelLanguage() {
+  const choice = /** @type {HTMLSelectElement | null} */ (byId('app-language'));
+  const lang = choice?.value || document.documentElement.lang || 'fr';
+  return lang === 'de' || lang === 'it' ? lang : 'fr';
+}
+
+/** The host's quit operation, when it offers one. */
+function hostQuit() {
+  const desktop = /** @type {any} */ (globalThis).tavorinDesktop;
+  return desktop && typeof desktop.quit === 'function' ? () => desktop.quit() : null;
+}
+
+/** Writes the before-update panel in the interface language; the quit button only with a host quit. */
+export function paintUpdateTools() {
+  const tx = UPDATE_TEXTS[updatePanelLanguage()];
+  setText('tavorin-pc-update-title', tx.title);
+  setText('tavorin-pc-update-warning', tx.warning);
+  setText('tavorin-pc-update-backup', tx.backup);
+  setText('tavorin-pc-update-quit', tx.quit);
+  setText('tavorin-pc-update-note', tx.note);
+  const quit = byId('tavorin-pc-update-quit');
+  if (quit) quit.hidden = !hostQuit();
+}
 
 /** Wires the data view at start. */
-export function initData() {}
+export function initData() {
+  byId('data-backup')?.addEventListener('click', () => backup());
+  byId('tavorin-pc-update-backup')?.addEventListener('click', () => backup());
+  byId('tavorin-pc-update-quit')?.addEventListener('click', () => hostQuit()?.());
+  byId('data-csv')?.addEventListener('click', () => csv());
+  byId('data-erase')?.addEventListener('click', () => erase());
+  const input = /** @type {HTMLInputElement | null} */ (byId('restore'));
+  byId('data-restore')?.addEventListener('click', () => input?.click());
+  input?.addEventListener('change', () => void restoreFromInput(input));
+  // The language choice holds the interface language once the start-up has run.
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => paintUpdateTools(), { once: true });
+  else setTimeout(paintUpdateTools, 0);
+  onLanguageChange({ after: paintUpdateTools });
+  onLanguageChange({ before: () => diagnosticsOnScreen(), after: (was) => void (was && runDiagnostic()) });
+}
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = {};
+export const windowApi = {
+  backup,
+  csv,
+  erase,
+  download,
+  tavorinLppBackupData,
+  tavorinLppRestoreData,
+  runDiagnostic,
+};

@@ -1,17 +1,175 @@
-// Guided setup dialog.
+// @ts-check
+// Guided setup: a four-step dialog that takes a first-time user to a first
+// contract. The prepared contract stays in this module until the last step.
 import { runRenderHook } from '../payroll/render-hook.js';
+import { data, save } from '../store/store.js';
+import { newId } from '../payroll/ids.js';
+import { PAY_SETTING_KEYS, defaultPaySettings, normalizedPaySettings, contractYearFromDate } from '../payroll/contracts.js';
+import { currentYear } from '../payroll/clock.js';
+import { reportTemplateForAgency } from '../reports/templates.js';
+import { appLang } from './format.js';
+import { onLanguageChange } from './i18n.js';
+import { byId, setText } from './dom.js';
+import { show } from './frame.js';
+
+/** @typedef {import('../payroll/types.js').Contract} Contract */
 
 /** Set by "Plus tard"; lasts until the page is loaded again. */
 export let onboardingDismissedThisSession = false;
 
-/** Wires the guided setup at start. */
-export function initOnboarding() {}
+/** The step shown, 1–4. */
+export let onboardingStep = 1;
+/** @type {Contract | null} the contract being prepared */
+export let onboardingDraftContract = null;
+/** Identifier of the prepared contract, "" when there is none. */
+export let onboardingContractId = '';
+// Once the user picks a report template, typing an agency no longer changes
+// it, for as long as the page lives.
+let templateManual = false;
+
+const HIGHLIGHT_DELAY_MS = 80;
+const HIGHLIGHT_MS = 1800;
+
+const PROFILE_FIELDS = /** @type {const} */ (['firstName', 'lastName', 'birthDate', 'street', 'postalCode', 'city', 'email']);
+
+/** Texts composed by the dialog, by language. */
+const TEXTS = {
+  fr: {
+    steps: ['Mon profil', 'Mon premier contrat', 'Paie du contrat', 'Prêt à commencer'],
+    stepLine: (/** @type {number} */ n, /** @type {string} */ name) => `Étape ${n} sur 4 · ${name}`,
+    next: 'Continuer',
+    finish: 'Terminer et voir mon contrat',
+    noProfile: 'Profil non renseigné',
+    noContract: 'Aucun contrat créé',
+    pay: (/** @type {string} */ limit, /** @type {string} */ ot) => `${limit} h/sem. · HS ${ot} %`,
+    missing: 'La configuration guidée doit créer votre premier contrat. Renseignez au minimum l’agence, les dates et le taux horaire.',
+    endBeforeStart: 'La date de fin du contrat doit être postérieure à la date de début.',
+    noDraft: 'Aucun contrat n’a été préparé. Revenez à l’étape 2.',
+    noDraftAtEnd: 'Le premier contrat n’a pas été préparé. Revenez à l’étape 2.',
+  },
+  de: {
+    steps: ['Mein Profil', 'Mein erster Vertrag', 'Lohn des Vertrags', 'Bereit zum Start'],
+    stepLine: (/** @type {number} */ n, /** @type {string} */ name) => `Schritt ${n} von 4 · ${name}`,
+    next: 'Weiter',
+    finish: 'Fertigstellen und Vertrag ansehen',
+    noProfile: 'Profil nicht ausgefüllt',
+    noContract: 'Kein Vertrag erstellt',
+    pay: (/** @type {string} */ limit, /** @type {string} */ ot) => `${limit} h/Woche · Überzeit ${ot} %`,
+    missing: 'Die geführte Einrichtung muss Ihren ersten Vertrag erstellen. Geben Sie mindestens die Agentur, die Daten und den Stundenlohn an.',
+    endBeforeStart: 'Das Enddatum des Vertrags muss nach dem Startdatum liegen.',
+    noDraft: 'Es wurde kein Vertrag vorbereitet. Kehren Sie zu Schritt 2 zurück.',
+    noDraftAtEnd: 'Der erste Vertrag wurde nicht vorbereitet. Kehren Sie zu Schritt 2 zurück.',
+  },
+  it: {
+    steps: ['Il mio profilo', 'Il mio primo contratto', 'Salario del contratto', 'Pronto per iniziare'],
+    stepLine: (/** @type {number} */ n, /** @type {string} */ name) => `Passo ${n} di 4 · ${name}`,
+    next: 'Continua',
+    finish: 'Termina e visualizza il contratto',
+    noProfile: 'Profilo non compilato',
+    noContract: 'Nessun contratto creato',
+    pay: (/** @type {string} */ limit, /** @type {string} */ ot) => `${limit} h/sett. · Straord. ${ot} %`,
+    missing: 'La configurazione guidata deve creare il tuo primo contratto. Indica almeno l’agenzia, le date e la paga oraria.',
+    endBeforeStart: 'La data di fine del contratto deve essere successiva alla data d’inizio.',
+    noDraft: 'Nessun contratto è stato preparato. Torna al passo 2.',
+    noDraftAtEnd: 'Il primo contratto non è stato preparato. Torna al passo 2.',
+  },
+};
+
+/** The dialog's texts in the interface language. */
+export function onboardingTexts() {
+  return TEXTS[appLang] ?? TEXTS.fr;
+}
+
+function overlay() {
+  return byId('onboarding-overlay');
+}
+
+function isOpen() {
+  return overlay()?.hidden === false;
+}
+
+/**
+ * Writes a dialog field unless the user is typing in it; a missing value writes "".
+ * @param {string} field element id
+ * @param {unknown} value
+ */
+export function setObValue(field, value) {
+  const el = /** @type {HTMLInputElement | HTMLSelectElement | null} */ (byId(field));
+  if (!el || el === document.activeElement) return;
+  el.value = value === undefined || value === null ? '' : String(value);
+}
+
+/** @param {string} field */
+function obValue(field) {
+  const el = /** @type {HTMLInputElement | HTMLSelectElement | null} */ (byId(field));
+  return el ? el.value : '';
+}
+
+/** Fills the fields: the stored profile, an empty contract, default pay for 35.50 CHF/h this year. */
+export function fillOnboarding() {
+  const profile = data.profile ?? {};
+  for (const key of PROFILE_FIELDS) setObValue(`ob-${key}`, profile[key]);
+  const draft = onboardingDraftContract;
+  setObValue('ob-agency', draft?.agency);
+  setObValue('ob-customerCompany', draft?.customerCompany);
+  setObValue('ob-start', draft?.start);
+  setObValue('ob-end', draft?.end);
+  setObValue('ob-rate', draft?.rate);
+  setObValue('ob-reportTemplate', draft?.reportTemplate);
+  const pay = defaultPaySettings(35.5, currentYear());
+  for (const key of PAY_SETTING_KEYS) setObValue(`ob-${key}`, pay[key]);
+}
+
+/** The texts that depend on the step and the language: step line, next button, summary. */
+function drawOnboardingTexts() {
+  const tx = onboardingTexts();
+  setText('ob-step-line', tx.stepLine(onboardingStep, tx.steps[onboardingStep - 1]));
+  setText('ob-next', onboardingStep === 4 ? tx.finish : tx.next);
+  if (onboardingStep !== 4) return;
+  const name = [obValue('ob-firstName'), obValue('ob-lastName')].filter((s) => s !== '').join(' ');
+  setText('ob-summary-profile', name || tx.noProfile);
+  setText('ob-summary-contract', onboardingDraftContract?.agency || obValue('ob-agency').trim() || tx.noContract);
+  setText('ob-summary-pay', tx.pay(obValue('ob-limit') || '45', obValue('ob-ot') || '25'));
+}
+
+/** Draws the current step: its section, progress, step line, buttons and summary. */
+export function renderOnboarding() {
+  for (const section of document.querySelectorAll('[data-ob-step]')) {
+    /** @type {HTMLElement} */ (section).hidden = Number(/** @type {HTMLElement} */ (section).dataset.obStep) !== onboardingStep;
+  }
+  const body = byId('ob-body');
+  if (body) body.scrollTop = 0;
+  for (const seg of document.querySelectorAll('[data-ob-seg]')) {
+    seg.classList.toggle('reached', Number(/** @type {HTMLElement} */ (seg).dataset.obSeg) <= onboardingStep);
+  }
+  const back = byId('ob-back');
+  if (back) back.style.visibility = onboardingStep === 1 ? 'hidden' : 'visible';
+  drawOnboardingTexts();
+}
 
 /** Opens the dialog at a step (1–4, 1 by default) on a fresh prepared contract. @param {number} [step] */
-export function openOnboarding(step = 1) {}
+export function openOnboarding(step = 1) {
+  const n = Math.trunc(Number(step));
+  onboardingStep = Number.isFinite(n) ? Math.min(4, Math.max(1, n)) : 1;
+  onboardingDraftContract = null;
+  onboardingContractId = '';
+  fillOnboarding();
+  renderOnboarding();
+  const el = overlay();
+  if (!el) return;
+  el.hidden = false;
+  document.body.classList.add('no-scroll');
+  /** @type {HTMLElement | null} */ (el.querySelector('.onboarding-card'))?.focus({ preventScroll: true });
+}
 
 /** Hides the dialog; from a click, only when the click landed on the backdrop. @param {Event} [event] */
-export function closeOnboarding(event) {}
+export function closeOnboarding(event) {
+  const el = overlay();
+  if (!el) return;
+  if (event && event.target !== el) return;
+  el.hidden = true;
+  document.body.classList.remove('no-scroll');
+}
 
 /** "Plus tard": hides the call-out until the next start, closes the dialog, renders. */
 export function dismissOnboarding() {
@@ -20,5 +178,146 @@ export function dismissOnboarding() {
   runRenderHook();
 }
 
+/** "Retour": one step back, never below 1; nothing is saved or discarded. */
+export function onboardingBack() {
+  onboardingStep = Math.max(1, onboardingStep - 1);
+  renderOnboarding();
+}
+
+/** @param {string} message */
+function tell(message) {
+  globalThis.alert(message);
+}
+
+function leaveProfileStep() {
+  const profile = data.profile;
+  for (const key of PROFILE_FIELDS) {
+    const value = obValue(`ob-${key}`);
+    profile[key] = key === 'birthDate' ? value : value.trim();
+  }
+}
+
+/** @returns {boolean} whether the contract could be prepared */
+function leaveContractStep() {
+  const tx = onboardingTexts();
+  const agency = obValue('ob-agency').trim();
+  const start = obValue('ob-start');
+  const end = obValue('ob-end');
+  const rate = Number(obValue('ob-rate'));
+  if (!agency || !start || !end || !Number.isFinite(rate) || rate <= 0) {
+    tell(tx.missing);
+    return false;
+  }
+  if (end < start) {
+    tell(tx.endBeforeStart);
+    return false;
+  }
+  const prev = onboardingDraftContract;
+  /** @type {Contract} */
+  const draft = {
+    id: prev?.id || newId(),
+    agency,
+    customerCompany: obValue('ob-customerCompany').trim(),
+    companyStreet: prev?.companyStreet ?? '',
+    companyCity: prev?.companyCity ?? '',
+    customerName: prev?.customerName ?? '',
+    reportEmail: prev?.reportEmail ?? '',
+    orderNumber: prev?.orderNumber ?? '',
+    siteNumber: prev?.siteNumber ?? '',
+    reportTemplate: obValue('ob-reportTemplate') || reportTemplateForAgency(agency),
+    start,
+    end,
+    rate,
+    paySettings: prev?.paySettings ?? defaultPaySettings(rate, contractYearFromDate(start)),
+    bvgCoordManual: false,
+  };
+  onboardingDraftContract = draft;
+  onboardingContractId = draft.id;
+  return true;
+}
+
+/** @returns {boolean} whether the pay settings were taken */
+function leavePayStep() {
+  const draft = onboardingDraftContract;
+  if (!draft) {
+    tell(onboardingTexts().noDraft);
+    onboardingStep = 2;
+    renderOnboarding();
+    return false;
+  }
+  const pay = normalizedPaySettings(draft);
+  for (const key of PAY_SETTING_KEYS) {
+    const v = Number(obValue(`ob-${key}`));
+    if (Number.isFinite(v) && v >= 0) pay[key] = v;
+  }
+  draft.paySettings = pay;
+  return true;
+}
+
+/** @param {string} id */
+function highlightContractRow(id) {
+  setTimeout(() => {
+    const row = document.getElementById(`contract-row-${id}`);
+    if (!row) return;
+    row.scrollIntoView({ behavior: 'smooth', block: 'center' });
+    row.classList.add('saved-contract-row');
+    setTimeout(() => row.classList.remove('saved-contract-row'), HIGHLIGHT_MS);
+  }, HIGHLIGHT_DELAY_MS);
+}
+
+function finishOnboarding() {
+  const draft = onboardingDraftContract;
+  if (!draft) {
+    tell(onboardingTexts().noDraftAtEnd);
+    onboardingStep = 2;
+    renderOnboarding();
+    return;
+  }
+  const copy = { ...draft, paySettings: { ...draft.paySettings } };
+  data.contracts.push(copy);
+  // Array sort is stable: contracts with the same start keep their order.
+  const startOf = (/** @type {any} */ c) => String(c?.start ?? '');
+  data.contracts.sort((a, b) => (startOf(a) < startOf(b) ? -1 : startOf(a) > startOf(b) ? 1 : 0));
+  data.onboarding = { ...data.onboarding, completed: true, dismissed: false };
+  save();
+  closeOnboarding();
+  runRenderHook();
+  show('contracts');
+  highlightContractRow(copy.id);
+  onboardingDraftContract = null;
+  onboardingContractId = '';
+}
+
+/** "Continuer": checks and takes the current step, then advances; finishes at step 4. */
+export function onboardingNext() {
+  if (onboardingStep === 4) {
+    finishOnboarding();
+    return;
+  }
+  if (onboardingStep === 1) leaveProfileStep();
+  else if (onboardingStep === 2 && !leaveContractStep()) return;
+  else if (onboardingStep === 3 && !leavePayStep()) return;
+  onboardingStep += 1;
+  renderOnboarding();
+}
+
+/** Wires the guided setup at start. */
+export function initOnboarding() {
+  byId('ob-close')?.addEventListener('click', () => closeOnboarding());
+  overlay()?.addEventListener('click', (e) => closeOnboarding(e));
+  byId('ob-later')?.addEventListener('click', () => dismissOnboarding());
+  byId('ob-back')?.addEventListener('click', () => onboardingBack());
+  byId('ob-next')?.addEventListener('click', () => onboardingNext());
+  const template = /** @type {HTMLSelectElement | null} */ (byId('ob-reportTemplate'));
+  template?.addEventListener('change', () => {
+    templateManual = true;
+  });
+  byId('ob-agency')?.addEventListener('input', (e) => {
+    if (templateManual || !template) return;
+    template.value = reportTemplateForAgency(/** @type {HTMLInputElement} */ (e.target).value);
+  });
+  onLanguageChange({ after: () => isOpen() && drawOnboardingTexts() });
+}
+
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = { openOnboarding, closeOnboarding, dismissOnboarding };
+export const windowApi = { openOnboarding, closeOnboarding, dismissOnboarding, onboardingNext, onboardingBack };
