@@ -168,6 +168,45 @@ export function netPayable(t, payment = data.payment) {
   );
 }
 
+/** The members every row sets itself; any other member of a day is copied. */
+const ROW_OWN_KEYS = new Set([
+  'date',
+  'hours',
+  'note',
+  'contractId',
+  'mealEligible',
+  'travelEligible',
+  'otherEligible',
+  'normal',
+  'extra',
+  'deduction',
+  'basisHourly',
+  'overtimeBasisHourly',
+  'bvgBasisHourly',
+  'lppSubject',
+  'lppMode',
+  'paySettings',
+  'contract',
+  'conflict',
+  ...SUMMED_ROW_FIELDS,
+]);
+
+/**
+ * @typedef {{ settings: PaySettings, lpp: LppDaySettings, rowSettings: PaySettings }} ContractTerms
+ */
+
+/**
+ * @param {Contract | null} c
+ * @returns {ContractTerms}
+ */
+function contractTerms(c) {
+  const settings = c ? normalizedPaySettings(c) : defaultPaySettings(0);
+  const lpp = lppRule(c ? lppPreferencesForContract(c) : null, settings);
+  // Shared by the rows of one contract within a call.
+  const rowSettings = Object.freeze(Object.assign({}, settings, { bvgRate: lpp.rate, bvgCoord: lpp.coord }));
+  return { settings, lpp, rowSettings };
+}
+
 /** @param {unknown} date */
 const dateText = (date) => (typeof date === 'string' ? date : String(date ?? ''));
 
@@ -184,26 +223,31 @@ export function computeDays(days) {
   /** @type {ComputedDay[]} */
   const rows = [];
   const index = contractIndex(data.contracts);
-  // Settings and pension preferences are the same for every day of a
-  // contract: read them once per call, not once per day.
-  /** @type {Map<Contract, { settings: PaySettings, prefs: import('./types.js').LppPreferences | null }>} */
-  const perContract = new Map();
-  const noContractSettings = defaultPaySettings(0);
+  // Settings, pension rule and the row's settings are the same for every day
+  // of a contract: build them once per call (the preferences are read from
+  // storage once per contract, not once per day).
+  /** @type {Map<Contract | null, ContractTerms>} */
+  const terms = new Map();
 
   const list = (Array.isArray(days) ? days : []).filter((d) => d && typeof d === 'object');
-  const sorted = list
-    .map((day, i) => ({ day, i, date: dateText(day.date) }))
-    .sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.i - b.i));
+  const dates = list.map((d) => dateText(d.date));
+  let inOrder = true;
+  for (let i = 1; i < dates.length && inOrder; i++) inOrder = dates[i - 1] <= dates[i];
+  /** @type {number[]} */
+  const order = list.map((_, i) => i);
+  if (!inOrder) order.sort((a, b) => (dates[a] < dates[b] ? -1 : dates[a] > dates[b] ? 1 : a - b));
 
-  for (const { day, date } of sorted) {
+  for (const i of order) {
+    const day = list[i];
+    const date = dates[i];
     const cover = index.covering(day.date);
     const c = index.forDay(day, cover);
-    let entry = c ? perContract.get(c) : undefined;
-    if (c && !entry) {
-      entry = { settings: normalizedPaySettings(c), prefs: lppPreferencesForContract(c) };
-      perContract.set(c, entry);
+    let entry = terms.get(c);
+    if (!entry) {
+      entry = contractTerms(c);
+      terms.set(c, entry);
     }
-    const settings = entry ? entry.settings : noContractSettings;
+    const { settings, lpp } = entry;
     const worked = numberOrZero(day.hours);
 
     const key = `${weekKey(date)}::${c ? c.id : day.contractId || 'sans-contrat'}`;
@@ -212,7 +256,6 @@ export function computeDays(days) {
     counters.set(key, prev + worked);
 
     const rate = c ? numberOrZero(c.rate) : 0;
-    const lpp = lppRule(entry?.prefs ?? null, settings);
     const amounts = payAmounts(worked, extra, rate, settings, lpp);
 
     let expenses = 0;
@@ -243,8 +286,18 @@ export function computeDays(days) {
     sum.bvgBasis += amounts.bvgBasis;
     if (!c) sum.missing += 1;
 
-    rows.push({
-      ...day,
+    // One literal with every member: copying the day first and adding the
+    // amounts after makes V8 grow each row member by member, which dominated
+    // the time of long computations.
+    /** @type {ComputedDay} */
+    const row = {
+      date: day.date,
+      hours: day.hours,
+      note: day.note,
+      contractId: day.contractId,
+      mealEligible: day.mealEligible,
+      travelEligible: day.travelEligible,
+      otherEligible: day.otherEligible,
       normal,
       extra,
       base: amounts.base,
@@ -269,10 +322,13 @@ export function computeDays(days) {
       bvgBasisHourly: amounts.bvgBasisHourly,
       lppSubject: lpp.subject,
       lppMode: lpp.mode,
-      paySettings: { ...settings, bvgRate: lpp.rate, bvgCoord: lpp.coord },
+      paySettings: entry.rowSettings,
       contract: c,
       conflict: cover.length > 1,
-    });
+    };
+    // Members a day may carry beyond the usual ones are kept as well.
+    for (const k in day) if (!ROW_OWN_KEYS.has(k)) /** @type {any} */ (row)[k] = /** @type {any} */ (day)[k];
+    rows.push(row);
   }
   sum.payable = netPayable(sum);
   return { rows, sum };

@@ -165,12 +165,13 @@ export const CHART_MONTH_LABELS = Object.freeze([
 /**
  * Net per month of the chart year. All saved days are computed together, so a
  * week across two months keeps one overtime counter here.
+ * @param {{ rows: ComputedDay[] }} [all] the computation of all saved days, when the caller already has it
  * @returns {{ index: number, label: string, net: number }[]}
  */
-export function dashboardMonthlySeries() {
+export function dashboardMonthlySeries(all = computeDays(data.days)) {
   const series = CHART_MONTH_LABELS.map((label, i) => ({ index: i + 1, label, net: 0 }));
   const prefix = `${dashboardChartYear()}-`;
-  for (const row of computeDays(data.days).rows) {
+  for (const row of all.rows) {
     if (typeof row.date !== 'string' || !row.date.startsWith(prefix)) continue;
     const entry = series[Number(row.date.slice(prefix.length, prefix.length + 2)) - 1];
     if (entry) entry.net += row.net;
@@ -243,8 +244,10 @@ export function expenseBreakdown(rows, sum) {
   };
 }
 
-/** The expense breakdown of the salary period. */
-export function salaryExpenseBreakdown() {
-  const { rows, sum } = computeDays(salaryDays());
-  return expenseBreakdown(rows, sum);
+/**
+ * The expense breakdown of the salary period.
+ * @param {{ rows: ComputedDay[], sum: Totals }} [period] the salary period's computation, when already made
+ */
+export function salaryExpenseBreakdown(period = computeDays(salaryDays())) {
+  return expenseBreakdown(period.rows, period.sum);
 }
