@@ -1,13 +1,394 @@
 // Contracts page: the contract form with its pay settings and the saved contracts.
+import { data, save, lppKey, readJsonObject } from '../store/store.js';
+import { writeKey } from '../store/storage.js';
+import {
+  PAY_SETTING_KEYS,
+  bvgCoordForYear,
+  contractById,
+  contractYearFromDate,
+  defaultPaySettings,
+  normalizedPaySettings,
+} from '../payroll/contracts.js';
+import { newId } from '../payroll/ids.js';
+import { numberOrZero } from '../payroll/num.js';
+import { runRenderHook } from '../payroll/render-hook.js';
+import { reportTemplateForAgency } from '../reports/templates.js';
+import { appLang, esc, euro } from './format.js';
+import { byId, delegate, setHtml, setText } from './dom.js';
+import { applyElementLanguages, onLanguageChange, translateUiTree } from './i18n.js';
+import {
+  ALLOWANCE_FIELDS,
+  CONTRACT_FORM_TEXTS,
+  DUPLICATE_TEXTS,
+  bvgPreviewFigures,
+  contractFromForm,
+  coordHintText,
+  duplicateStartDate,
+  endsBeforeStart,
+  formatPayValue,
+  placeContract,
+  reportTemplateLabel,
+} from './contract-rules.js';
+import { initLppDialog, resetLppDialog, refreshLppDisplay } from './lpp-dialog.js';
+import { refreshBvgAgeAid, updateLppEstimate } from './lpp-aids.js';
+import { paintSocialHelp, toggleSocialHelp } from './social-help.js';
 
-/** Wires the contract form at start. */
-export function initContracts() {}
+/** @typedef {import('../payroll/types.js').LppPreferences} LppPreferences */
 
-/** Render step 5: the saved-contracts table. */
-export function renderContractList() {}
+const SUBMIT_NEW = 'Enregistrer le contrat';
+const SUBMIT_EDIT = 'Enregistrer les modifications';
+const REMOVE_CONFIRM = 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.';
+const END_BEFORE_START = 'La fin du contrat doit être postérieure au début.';
 
-/** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = {};
+/**
+ * The staged copy of a duplicated contract's pension preferences, written
+ * by the next save when its key is still empty.
+ * @type {{ key: string, prefs: LppPreferences } | null}
+ */
+export let pendingLppClone = null;
+
+function contractForm() {
+  return /** @type {HTMLFormElement | null} */ (byId('contract-form'));
+}
+
+/** @param {string} name */
+function control(name) {
+  return /** @type {HTMLInputElement | null} */ (contractForm()?.elements.namedItem(name) ?? null);
+}
+
+/** @param {string} name */
+function value(name) {
+  return control(name)?.value ?? '';
+}
+
+/** @param {string} name @param {unknown} v */
+function setValue(name, v) {
+  const el = control(name);
+  if (el) el.value = v === undefined || v === null ? '' : String(v);
+}
+
+/** @param {string} [lang] */
+const pick = (/** @type {Record<string, string>} */ texts, lang = appLang) => texts[lang] ?? texts.fr;
+
+/** Runs the language pass over texts written outside a render. @param {Element | null} el */
+function localize(el) {
+  if (!el) return;
+  applyElementLanguages(el);
+  translateUiTree(/** @type {HTMLElement} */ (el));
+}
+
+/**
+ * Sets the form's mode: the submit text and whether cancel shows.
+ * @param {'new' | 'edit' | 'duplicate'} mode
+ */
+function setFormMode(mode) {
+  const submit = byId('contract-submit');
+  if (submit) {
+    if (mode === 'duplicate') {
+      for (const [lang, text] of Object.entries(DUPLICATE_TEXTS.button)) submit.setAttribute(`data-exp-${lang}`, text);
+    } else {
+      for (const lang of ['fr', 'de', 'it']) submit.removeAttribute(`data-exp-${lang}`);
+    }
+    submit.textContent = mode === 'duplicate' ? pick(DUPLICATE_TEXTS.button) : mode === 'edit' ? SUBMIT_EDIT : SUBMIT_NEW;
+  }
+  const cancel = byId('contract-cancel');
+  if (cancel) cancel.hidden = mode === 'new';
+  localize(submit?.parentElement ?? null);
+}
+
+/** Puts the twelve settings into the pay fields. @param {Record<string, number>} settings */
+function fillPayFields(settings) {
+  for (const key of PAY_SETTING_KEYS) setValue(`pay_${key}`, formatPayValue(settings[key]));
+}
+
+/** The form's texts as typed, plus the exception box. */
+function formValues() {
+  /** @type {Record<string, string> & { bvgCoordManual?: boolean }} */
+  const values = {};
+  for (const name of ['id', ...CONTRACT_FORM_TEXTS, 'reportTemplate', 'start', 'end', 'rate', ...ALLOWANCE_FIELDS]) {
+    values[name] = value(name);
+  }
+  for (const key of PAY_SETTING_KEYS) values[`pay_${key}`] = value(`pay_${key}`);
+  values.bvgCoordManual = Boolean(control('bvgCoordManual')?.checked);
+  return values;
+}
+
+// ---------------------------------------------------------------- preview
 
 /** Refreshes the coordination field, its hint and the BVG preview of the contract form. */
-export function updateContractBvgPreview() {}
+export function updateContractBvgPreview() {
+  const year = contractYearFromDate(value('start'));
+  const auto = bvgCoordForYear(year);
+  const manual = Boolean(control('bvgCoordManual')?.checked);
+  const coordField = control('pay_bvgCoord');
+  if (coordField) {
+    coordField.readOnly = !manual;
+    if (!manual && auto !== undefined) coordField.value = auto.toFixed(2);
+  }
+  setText('contract-bvg-coord-hint', coordHintText(manual, year, auto));
+  const { base, deduction } = bvgPreviewFigures(value('rate'), value('pay_bvgCoord'), value('pay_bvgRate'));
+  const preview = byId('contract-bvg-preview');
+  setText(preview, `Base BVG calculée automatiquement : ${euro(base)}/h · Retenue BVG estimée : ${euro(deduction)}/h`);
+  if (preview) translateUiTree(preview);
+}
+
+/**
+ * Sets the report form from the agency name while the choice follows it.
+ * @param {boolean} [force]
+ */
+export function syncContractReportTemplate(force = false) {
+  const choice = /** @type {HTMLSelectElement | null} */ (control('reportTemplate'));
+  if (!choice) return;
+  if (force === true || !choice.value || choice.dataset.autoTemplate === '1') {
+    choice.value = reportTemplateForAgency(value('agency'));
+    choice.dataset.autoTemplate = '1';
+  }
+}
+
+// ---------------------------------------------------------------- form modes
+
+/** Clears the form back to a new contract with default pay settings. */
+export function cancelContractEdit() {
+  const form = contractForm();
+  if (!form) return;
+  form.reset();
+  setValue('id', '');
+  fillPayFields(defaultPaySettings(35.5, contractYearFromDate('')));
+  const choice = /** @type {HTMLSelectElement | null} */ (control('reportTemplate'));
+  if (choice) choice.dataset.autoTemplate = '1';
+  syncContractReportTemplate(true);
+  const manual = control('bvgCoordManual');
+  if (manual) manual.checked = false;
+  // A reset also takes the pension dialog back to its defaults and drops a staged copy.
+  resetLppDialog();
+  pendingLppClone = null;
+  updateContractBvgPreview();
+  setFormMode('new');
+  setTimeout(refreshBvgAgeAid, 25);
+}
+
+/**
+ * Loads a contract into the form for editing.
+ * @param {unknown} id
+ */
+export function editContract(id) {
+  const c = contractById(id);
+  const form = contractForm();
+  if (!c || !form) return;
+  for (const name of ['id', ...CONTRACT_FORM_TEXTS, 'reportTemplate', 'start', 'end', 'rate', ...ALLOWANCE_FIELDS]) {
+    setValue(name, c[name]);
+  }
+  fillPayFields(normalizedPaySettings(c));
+  const choice = /** @type {HTMLSelectElement | null} */ (control('reportTemplate'));
+  if (choice) {
+    choice.value = c.reportTemplate || reportTemplateForAgency(c.agency);
+    choice.dataset.autoTemplate = '0';
+  }
+  const manual = control('bvgCoordManual');
+  if (manual) manual.checked = c.bvgCoordManual === true;
+  // A staged copy belongs to the duplicate that staged it, not to this contract.
+  pendingLppClone = null;
+  updateContractBvgPreview();
+  refreshBvgAgeAid();
+  updateLppEstimate();
+  setFormMode('edit');
+  form.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
+}
+
+// ---------------------------------------------------------------- save, remove
+
+/** Saves the form's contract (after the form's own constraints have passed). */
+export function saveContractForm() {
+  const values = formValues();
+  const old = values.id ? contractById(values.id) : null;
+  const saved = contractFromForm(values, old, newId);
+  if (endsBeforeStart(saved)) {
+    window.alert(END_BEFORE_START);
+    return false;
+  }
+  data.contracts = placeContract(Array.isArray(data.contracts) ? data.contracts : [], saved);
+  save();
+  if (pendingLppClone) {
+    const { key, prefs } = pendingLppClone;
+    if (!readJsonObject(key)) {
+      try {
+        writeKey(key, JSON.stringify(prefs));
+      } catch (err) {
+        console.warn('Copie des préférences LPP non enregistrée :', err);
+      }
+    }
+    pendingLppClone = null;
+  }
+  cancelContractEdit();
+  runRenderHook();
+  return true;
+}
+
+/**
+ * Asks for confirmation and removes a contract. Its days, reserve requests
+ * and pension preferences stay as they are.
+ * @param {unknown} id
+ */
+export function removeContract(id) {
+  if (!window.confirm(REMOVE_CONFIRM)) return;
+  data.contracts = (Array.isArray(data.contracts) ? data.contracts : []).filter((c) => c?.id !== id);
+  save();
+  runRenderHook();
+}
+
+// ---------------------------------------------------------------- duplicate
+
+/**
+ * Prepares a copy of a contract in the form, with a new start date asked
+ * for, and stages its pension preferences for the new key.
+ * @param {unknown} id
+ */
+export function duplicateContract(id) {
+  const source = contractById(id);
+  if (!source) return;
+  editContract(id);
+  const sourceStart = String(source.start ?? '');
+  const answer = window.prompt(pick(DUPLICATE_TEXTS.prompt), sourceStart);
+  if (answer === null) return;
+  const start = duplicateStartDate(answer);
+  if (!start) {
+    window.alert(pick(DUPLICATE_TEXTS.invalid));
+    return;
+  }
+  const agency = value('agency');
+  const prefs = readJsonObject(lppKey(agency, sourceStart));
+  setValue('id', '');
+  setValue('start', start);
+  if (value('end') && value('end') < start) setValue('end', '');
+  const target = lppKey(agency, start);
+  pendingLppClone = prefs && target ? { key: target, prefs: /** @type {LppPreferences} */ (prefs) } : null;
+  updateContractBvgPreview();
+  refreshBvgAgeAid();
+  updateLppEstimate();
+  setFormMode('duplicate');
+  byId('contracts')?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
+  window.alert(pick(DUPLICATE_TEXTS.prepared));
+}
+
+// ---------------------------------------------------------------- list
+
+let listMarkup = '';
+
+/** Render step 5: the saved-contracts table. */
+export function renderContractList() {
+  const body = byId('contract-list');
+  if (!body) return;
+  const contracts = Array.isArray(data.contracts) ? data.contracts : [];
+  const dupLabel = DUPLICATE_TEXTS.button;
+  const dupTitle = esc(pick(DUPLICATE_TEXTS.tooltip));
+  const rows = contracts
+    .filter((c) => c && typeof c === 'object')
+    .map((c) => {
+      const id = esc(c.id);
+      return (
+        `<tr id="contract-row-${id}">` +
+        `<td>${esc(c.agency)}</td>` +
+        `<td>${esc(c.customerCompany) || '–'}</td>` +
+        `<td class="amount">${esc(c.start)}</td>` +
+        `<td class="amount">${esc(c.end)}</td>` +
+        `<td>${esc(reportTemplateLabel(c.reportTemplate))}</td>` +
+        `<td class="amount right"><strong translate="no">${esc(euro(numberOrZero(c.rate)))}</strong></td>` +
+        `<td class="contract-row-actions">` +
+        `<button type="button" class="btn btn-small" data-action="edit" data-id="${id}">Modifier</button>` +
+        `<button type="button" class="btn btn-small" data-action="duplicate" data-id="${id}" title="${dupTitle}"` +
+        ` data-exp-fr="${dupLabel.fr}" data-exp-de="${dupLabel.de}" data-exp-it="${dupLabel.it}">${esc(pick(dupLabel))}</button>` +
+        `<button type="button" class="btn btn-small btn-danger" data-action="remove" data-id="${id}">Supprimer</button>` +
+        `</td></tr>`
+      );
+    });
+  const html = rows.length
+    ? rows.join('')
+    : '<tr class="contract-empty"><td colspan="7" class="muted">Aucun contrat saisi pour le moment.</td></tr>';
+  // Rows are kept when nothing changed, so a highlight or a focused button survives a render.
+  if (html === listMarkup && body.childElementCount) return;
+  listMarkup = html;
+  setHtml(body, html);
+}
+
+// ---------------------------------------------------------------- start
+
+/** Wires the contract form at start. */
+export function initContracts() {
+  const form = contractForm();
+  if (!form) return;
+  initLppDialog({ refreshPreview: updateContractBvgPreview });
+
+  form.addEventListener('submit', (e) => {
+    e.preventDefault();
+    saveContractForm();
+  });
+  control('agency')?.addEventListener('input', () => {
+    syncContractReportTemplate(false);
+    updateContractBvgPreview();
+  });
+  control('reportTemplate')?.addEventListener('change', (e) => {
+    /** @type {HTMLSelectElement} */ (e.target).dataset.autoTemplate = '0';
+  });
+  for (const name of ['rate', 'pay_bvgCoord', 'pay_bvgRate']) {
+    control(name)?.addEventListener('input', updateContractBvgPreview);
+  }
+  control('bvgCoordManual')?.addEventListener('change', updateContractBvgPreview);
+  control('start')?.addEventListener('change', () => {
+    updateContractBvgPreview();
+    refreshBvgAgeAid();
+    updateLppEstimate();
+  });
+  byId('contract-cancel')?.addEventListener('click', cancelContractEdit);
+  form.addEventListener('click', (e) => {
+    const btn = /** @type {HTMLElement | null} */ (/** @type {Element} */ (e.target)?.closest?.('[data-social-help]'));
+    if (btn) toggleSocialHelp(btn);
+  });
+
+  const list = byId('contract-list');
+  if (list) {
+    delegate(list, {
+      edit: (el) => editContract(el.dataset.id),
+      duplicate: (el) => duplicateContract(el.dataset.id),
+      remove: (el) => removeContract(el.dataset.id),
+    });
+  }
+
+  // The profile's birth date feeds the age aid as soon as it changes.
+  document.addEventListener('change', (e) => {
+    if (/** @type {Element} */ (e.target)?.id === 'profile-birthDate') refreshBvgAgeAid();
+  });
+  for (const btn of document.querySelectorAll('[data-view="contracts"], [data-mobile-go="contracts"]')) {
+    btn.addEventListener('click', () => setTimeout(refreshBvgAgeAid, 50));
+  }
+  onLanguageChange({
+    after: () => {
+      paintSocialHelp(form);
+      refreshLppDisplay();
+      updateContractBvgPreview();
+      updateLppEstimate();
+      setTimeout(refreshBvgAgeAid, 20);
+    },
+  });
+
+  // Page load: empty pay fields take the defaults of a 35.50 rate and the current year.
+  const defaults = defaultPaySettings(35.5, contractYearFromDate(''));
+  for (const key of PAY_SETTING_KEYS) {
+    if (!value(`pay_${key}`)) setValue(`pay_${key}`, formatPayValue(defaults[key]));
+  }
+  paintSocialHelp(form);
+  syncContractReportTemplate(true);
+  updateContractBvgPreview();
+  refreshLppDisplay();
+  refreshBvgAgeAid();
+  updateLppEstimate();
+}
+
+/** Operations of this view that markup handlers or tests call, exposed on window. */
+export const windowApi = {
+  editContract,
+  cancelContractEdit,
+  removeContract,
+  updateContractBvgPreview,
+  syncContractReportTemplate,
+  reportTemplateForAgency,
+};

@@ -1,0 +1,204 @@
+// @ts-check
+// Rules of the contracts form that need no page: reading the pay fields,
+// building the saved contract, placing it in the list, the BVG preview and
+// the duplicate date check.
+import {
+  PAY_SETTING_KEYS,
+  bvgCoordForYear,
+  contractYearFromDate,
+  defaultPaySettings,
+  normalizedPaySettings,
+} from '../payroll/contracts.js';
+import { numberOrZero, round2 } from '../payroll/num.js';
+import { dateObj } from '../payroll/dates.js';
+import { REPORT_TEMPLATES, reportTemplateForAgency } from '../reports/templates.js';
+
+/**
+ * @typedef {import('../payroll/types.js').Contract} Contract
+ * @typedef {import('../payroll/types.js').PaySettings} PaySettings
+ * @typedef {'fr' | 'de' | 'it'} Lang
+ */
+
+/**
+ * The texts of the form as typed, keyed by field name (`pay_<key>` for the
+ * twelve settings), plus the exception box.
+ * @typedef {Record<string, string> & { bvgCoordManual?: boolean }} ContractFormValues
+ */
+
+/** Text fields of a contract that the form trims. */
+export const CONTRACT_FORM_TEXTS = Object.freeze([
+  'agency',
+  'customerCompany',
+  'customerName',
+  'reportEmail',
+  'orderNumber',
+  'siteNumber',
+]);
+
+/** Allowance fields, CHF per worked day. */
+export const ALLOWANCE_FIELDS = Object.freeze(['mealAllowance', 'travelAllowance', 'otherAllowance']);
+
+/**
+ * A pay setting as the form shows it: two decimals, a trailing ".00" dropped
+ * (45 → "45", 0.4 → "0.40", 12.1 → "12.10").
+ * @param {unknown} value
+ */
+export function formatPayValue(value) {
+  return numberOrZero(value).toFixed(2).replace(/\.00$/, '');
+}
+
+/**
+ * The twelve settings a save stores: each field that reads as a finite number
+ * ≥ 0 (an empty field reads 0), else the fallback; without the exception the
+ * start year's table coordination wins; the coordination is rounded.
+ * @param {ContractFormValues} values
+ * @param {PaySettings} fallback
+ * @param {boolean} manual
+ * @param {number} startYear
+ * @returns {PaySettings}
+ */
+export function paySettingsFromFields(values, fallback, manual, startYear) {
+  const out = /** @type {PaySettings} */ ({});
+  for (const key of PAY_SETTING_KEYS) {
+    const n = Number(values[`pay_${key}`] ?? '');
+    out[key] = Number.isFinite(n) && n >= 0 ? n : fallback[key];
+  }
+  const auto = bvgCoordForYear(startYear);
+  if (!manual && auto !== undefined) out.bvgCoord = auto;
+  out.bvgCoord = round2(out.bvgCoord);
+  return out;
+}
+
+/**
+ * The contract a save builds from the form. `old` is the stored contract of
+ * the form's id, when there is one.
+ * @param {ContractFormValues} values
+ * @param {Partial<Contract> | null | undefined} old
+ * @param {() => string} makeId
+ * @returns {Contract}
+ */
+export function contractFromForm(values, old, makeId) {
+  const id = String(values.id ?? '');
+  const rate = Number(values.rate ?? '');
+  const start = String(values.start ?? '');
+  const manual = values.bvgCoordManual === true;
+  const fallback = old ? normalizedPaySettings(old) : defaultPaySettings(rate, contractYearFromDate(start));
+  const text = (/** @type {string} */ name) => String(values[name] ?? '').trim();
+  const agency = text('agency');
+  const allowance = (/** @type {string} */ name) => Math.max(0, numberOrZero(values[name]));
+  return {
+    id: id || makeId(),
+    agency,
+    customerCompany: text('customerCompany'),
+    companyStreet: old ? String(old.companyStreet ?? '') : '',
+    companyCity: old ? String(old.companyCity ?? '') : '',
+    customerName: text('customerName'),
+    reportEmail: text('reportEmail'),
+    orderNumber: text('orderNumber'),
+    siteNumber: text('siteNumber'),
+    reportTemplate: String(values.reportTemplate ?? '') || reportTemplateForAgency(agency) || '',
+    start,
+    end: String(values.end ?? ''),
+    rate,
+    paySettings: paySettingsFromFields(values, fallback, manual, contractYearFromDate(start)),
+    bvgCoordManual: manual,
+    mealAllowance: allowance('mealAllowance'),
+    travelAllowance: allowance('travelAllowance'),
+    otherAllowance: allowance('otherAllowance'),
+  };
+}
+
+/**
+ * Whether a contract's dates are refused (end before start, text order).
+ * @param {{ start?: string, end?: string }} c
+ */
+export function endsBeforeStart(c) {
+  return String(c.end ?? '') < String(c.start ?? '');
+}
+
+/**
+ * The list after a save: the contract replaces the one with its id in place,
+ * or is appended; then a stable sort by start.
+ * @template {{ id?: unknown, start?: unknown }} C
+ * @param {C[]} list
+ * @param {C} saved
+ * @returns {C[]}
+ */
+export function placeContract(list, saved) {
+  const next = list.slice();
+  const at = next.findIndex((c) => c && c.id === saved.id);
+  if (at >= 0) next[at] = saved;
+  else next.push(saved);
+  return next.sort((a, b) => {
+    const sa = String(a?.start ?? '');
+    const sb = String(b?.start ?? '');
+    return sa < sb ? -1 : sa > sb ? 1 : 0;
+  });
+}
+
+/**
+ * The answer of the duplicate prompt as a real calendar date, or null.
+ * @param {unknown} answer
+ */
+export function duplicateStartDate(answer) {
+  const text = String(answer ?? '').trim();
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(text)) return null;
+  const d = dateObj(text);
+  if (Number.isNaN(d.getTime()) || d.toISOString().slice(0, 10) !== text) return null;
+  return text;
+}
+
+/**
+ * The "Rapport" cell of the contracts table.
+ * @param {unknown} key
+ */
+export function reportTemplateLabel(key) {
+  const k = String(key ?? '');
+  if (!k) return '–';
+  if (k === 'none') return REPORT_TEMPLATES[''].label;
+  return Object.hasOwn(REPORT_TEMPLATES, k) ? REPORT_TEMPLATES[k].label : k;
+}
+
+/**
+ * The hourly BVG basis and deduction of the preview box.
+ * @param {unknown} rate
+ * @param {unknown} coord
+ * @param {unknown} bvgRate
+ */
+export function bvgPreviewFigures(rate, coord, bvgRate) {
+  const base = Math.max(0, numberOrZero(rate) - numberOrZero(coord));
+  return { base, deduction: (base * numberOrZero(bvgRate)) / 100 };
+}
+
+/**
+ * The hint under the coordination field (French only).
+ * @param {boolean} manual
+ * @param {number} year
+ * @param {number | undefined} auto
+ */
+export function coordHintText(manual, year, auto) {
+  if (manual) {
+    return 'Exception activée : saisissez uniquement le montant figurant sur les documents de votre agence ou de votre caisse LPP.';
+  }
+  if (auto !== undefined) {
+    return `Barème enregistré ${year} (travail temporaire / GAV Personalverleih) : ${auto.toFixed(2)} CHF/h. Référence locale à vérifier lors des changements de barème.`;
+  }
+  return `Barème ${year} non enregistré : ne supposez pas que le taux de l'année précédente est valable. Vérifiez auprès de votre caisse et activez l’exception si nécessaire.`;
+}
+
+/** Texts of the duplicate action, by interface language. */
+export const DUPLICATE_TEXTS = Object.freeze({
+  button: { fr: 'Dupliquer', de: 'Duplizieren', it: 'Duplica' },
+  tooltip: { fr: 'Copier la mission', de: 'Einsatz kopieren', it: 'Duplica missione' },
+  prompt: {
+    fr: 'Date de début du nouveau contrat (AAAA-MM-JJ) :',
+    de: 'Beginn des neuen Vertrags (JJJJ-MM-TT):',
+    it: 'Data di inizio del nuovo contratto (AAAA-MM-GG):',
+  },
+  invalid: { fr: 'Date invalide.', de: 'Ungültiges Datum.', it: 'Data non valida.' },
+  prepared: {
+    fr: 'Copie préparée. Vérifiez les dates et les paramètres, puis enregistrez le nouveau contrat.',
+    de: 'Kopie vorbereitet. Angaben prüfen und neuen Vertrag speichern.',
+    it: 'Copia preparata. Controlla i dati e salva il nuovo contratto.',
+  },
+});

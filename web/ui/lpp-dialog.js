@@ -1,0 +1,261 @@
+// @ts-check
+// The pension dialog of the contract form: loads and stores the pension
+// preferences of the form's agency and start date.
+import { lppKey, readJsonObject } from '../store/store.js';
+import { writeKey } from '../store/storage.js';
+import { runRenderHook } from '../payroll/render-hook.js';
+import { byId } from './dom.js';
+import { applyElementLanguages } from './i18n.js';
+import { refreshBvgAgeAid, toggleBvgHelp, updateLppEstimate } from './lpp-aids.js';
+
+/** @typedef {import('../payroll/types.js').LppPreferences} LppPreferences */
+
+/** The detail inputs whose values the preferences keep, with their defaults. */
+export const LPP_DETAIL_DEFAULTS = Object.freeze({
+  'tavorin-lpp-pension-provider': '',
+  'tavorin-lpp-coverage': 'unknown',
+  'tavorin-lpp-insurance-base': 'insured',
+  'tavorin-lpp-employer-rate': '',
+});
+
+const MODE_MESSAGES = Object.freeze({
+  auto: {
+    fr: 'Calcul de référence automatique. La retenue exacte dépend de votre caisse.',
+    de: 'Automatische Referenzberechnung. Der tatsächliche Abzug hängt von Ihrer Kasse ab.',
+    it: 'Calcolo automatico indicativo. La trattenuta dipende dalla propria cassa.',
+  },
+  exception: {
+    fr: 'Exception : utilisez les valeurs indiquées par votre agence.',
+    de: 'Ausnahme: Werte Ihrer Agentur eintragen.',
+    it: 'Eccezione: inserire i valori dell’agenzia.',
+  },
+});
+
+/** Element that had the focus when the dialog opened. */
+/** @type {HTMLElement | null} */
+let returnFocus = null;
+
+/** Refreshes the contract form's BVG preview; set by the contracts view. */
+let refreshFormPreview = () => {};
+
+const overlay = () => byId('tavorin-lpp-overlay');
+
+/** @param {string} name */
+function formControl(name) {
+  const form = /** @type {HTMLFormElement | null} */ (byId('contract-form'));
+  return /** @type {HTMLInputElement | null} */ (form?.elements.namedItem(name) ?? null);
+}
+
+/** @param {string} name */
+function checkedValue(name) {
+  const el = /** @type {HTMLInputElement | null} */ (document.querySelector(`input[name="${name}"]:checked`));
+  return el ? el.value : '';
+}
+
+/** @param {string} name @param {string} value */
+function checkValue(name, value) {
+  for (const el of /** @type {NodeListOf<HTMLInputElement>} */ (document.querySelectorAll(`input[name="${name}"]`))) {
+    el.checked = el.value === value;
+  }
+}
+
+/**
+ * Puts a value into a detail input; a choice that has no such option takes its default.
+ * @param {string} id
+ * @param {unknown} value
+ */
+function setDetail(id, value) {
+  const el = /** @type {HTMLInputElement | HTMLSelectElement | null} */ (byId(id));
+  if (!el) return;
+  const fallback = LPP_DETAIL_DEFAULTS[/** @type {keyof typeof LPP_DETAIL_DEFAULTS} */ (id)];
+  el.value = value === undefined || value === null ? fallback : String(value);
+  if (el instanceof HTMLSelectElement && el.selectedIndex < 0) el.value = fallback;
+}
+
+export function isLppDialogOpen() {
+  const el = overlay();
+  return Boolean(el && !el.hidden);
+}
+
+/**
+ * Loads stored preferences (or none) into the dialog and the contract form's
+ * BVG fields.
+ * @param {LppPreferences | null} prefs
+ */
+export function loadLppPreferences(prefs) {
+  checkValue('tavorin-lpp-subject', prefs?.subject === 'no' ? 'no' : 'yes');
+  checkValue('tavorin-lpp-mode', prefs?.mode === 'exception' ? 'exception' : 'auto');
+  const fields = prefs?.fields && typeof prefs.fields === 'object' ? prefs.fields : {};
+  for (const id of Object.keys(LPP_DETAIL_DEFAULTS)) setDetail(id, fields[id]);
+  const manual = formControl('bvgCoordManual');
+  if (manual) manual.checked = prefs?.coordException === true;
+  refreshFormPreview();
+  const coord = formControl('pay_bvgCoord');
+  if (prefs?.coordException === true && prefs.coord !== undefined && prefs.coord !== null && coord) {
+    coord.value = String(prefs.coord);
+  }
+  const rate = formControl('pay_bvgRate');
+  if (prefs && prefs.rate !== undefined && prefs.rate !== null && rate) rate.value = String(prefs.rate);
+  refreshFormPreview();
+}
+
+/** The preferences the dialog and the form's BVG fields hold now. @returns {LppPreferences} */
+export function captureLppPreferences() {
+  /** @type {Record<string, string>} */
+  const fields = {};
+  for (const id of Object.keys(LPP_DETAIL_DEFAULTS)) {
+    const el = /** @type {HTMLInputElement | null} */ (byId(id));
+    fields[id] = el ? el.value : '';
+  }
+  return {
+    subject: checkedValue('tavorin-lpp-subject') === 'no' ? 'no' : 'yes',
+    mode: checkedValue('tavorin-lpp-mode') === 'exception' ? 'exception' : 'auto',
+    fields,
+    coordException: Boolean(formControl('bvgCoordManual')?.checked),
+    coord: formControl('pay_bvgCoord')?.value ?? '',
+    rate: formControl('pay_bvgRate')?.value ?? '',
+  };
+}
+
+/** Shows the sections that the subject and mode call for, in the interface language. */
+export function refreshLppDisplay() {
+  const subjectNo = checkedValue('tavorin-lpp-subject') === 'no';
+  const exception = checkedValue('tavorin-lpp-mode') === 'exception';
+  const modeSection = byId('tavorin-lpp-mode-section');
+  if (modeSection) modeSection.hidden = subjectNo;
+  for (const id of ['tavorin-lpp-details', 'tavorin-lpp-bvg-fields']) {
+    const el = byId(id);
+    if (el) el.hidden = !exception;
+  }
+  const message = byId('tavorin-lpp-mode-message');
+  if (message) {
+    const texts = MODE_MESSAGES[exception ? 'exception' : 'auto'];
+    for (const [lang, text] of Object.entries(texts)) message.setAttribute(`data-mode-${lang}`, text);
+  }
+  const root = overlay();
+  if (root) applyElementLanguages(root);
+}
+
+/** Opens the dialog on the preferences of the form's current agency and start. */
+export function openLppDialog() {
+  const el = overlay();
+  if (!el) return;
+  const key = lppKey(formControl('agency')?.value, formControl('start')?.value);
+  loadLppPreferences(readJsonObject(key));
+  refreshLppDisplay();
+  refreshBvgAgeAid();
+  const active = document.activeElement;
+  returnFocus = active instanceof HTMLElement && active !== document.body ? active : null;
+  el.hidden = false;
+  document.body.classList.add('no-scroll');
+  /** @type {HTMLElement | null} */ (el.querySelector('[role="dialog"]'))?.focus();
+  updateLppEstimate();
+}
+
+/** Hides the dialog without storing and gives the focus back. */
+export function closeLppDialog() {
+  const el = overlay();
+  if (!el || el.hidden) return;
+  el.hidden = true;
+  document.body.classList.remove('no-scroll');
+  const target = returnFocus && returnFocus.isConnected ? returnFocus : byId('tavorin-lpp-open');
+  returnFocus = null;
+  target?.focus();
+}
+
+/** "Done": stores the preferences under the form's agency and start (when both are given), then closes. */
+export function lppDialogDone() {
+  const key = lppKey(formControl('agency')?.value, formControl('start')?.value);
+  if (!key) {
+    console.warn('Préférences LPP non enregistrées : agence ou date de début manquante.');
+  } else {
+    try {
+      writeKey(key, JSON.stringify(captureLppPreferences()));
+      // Subject and mode act on pay at once, for every contract of that key.
+      runRenderHook();
+    } catch (err) {
+      console.warn('Préférences LPP non enregistrées :', err);
+    }
+  }
+  closeLppDialog();
+}
+
+/** Back to the defaults, so that no contract inherits another one's preferences. */
+export function resetLppDialog() {
+  checkValue('tavorin-lpp-subject', 'yes');
+  checkValue('tavorin-lpp-mode', 'auto');
+  for (const [id, value] of Object.entries(LPP_DETAIL_DEFAULTS)) setDetail(id, value);
+  for (const id of ['tavorin-lpp-hour-test', 'tavorin-lpp-pay-test']) {
+    const test = /** @type {HTMLInputElement | null} */ (byId(id));
+    if (test) test.value = test.defaultValue;
+  }
+  const manual = formControl('bvgCoordManual');
+  if (manual) manual.checked = false;
+  refreshLppDisplay();
+}
+
+/** The visible, enabled controls of the dialog box, in document order. */
+function focusables() {
+  const card = overlay()?.querySelector('[role="dialog"]');
+  if (!card) return [];
+  return /** @type {HTMLElement[]} */ (
+    [...card.querySelectorAll('button, input, select, textarea, a[href]')].filter(
+      (el) => !(/** @type {HTMLInputElement} */ (el).disabled) && /** @type {HTMLElement} */ (el).getClientRects().length > 0,
+    )
+  );
+}
+
+/** @param {KeyboardEvent} e */
+function onKeydown(e) {
+  if (!isLppDialogOpen()) return;
+  if (e.key === 'Escape') {
+    e.preventDefault();
+    closeLppDialog();
+    return;
+  }
+  if (e.key === 'Enter') {
+    // The BVG fields belong to the contract form: Enter must not save the contract from here.
+    const t = /** @type {HTMLElement} */ (e.target);
+    if (t instanceof HTMLInputElement && overlay()?.contains(t)) e.preventDefault();
+    return;
+  }
+  if (e.key !== 'Tab') return;
+  const list = focusables();
+  if (!list.length) return;
+  const first = list[0];
+  const last = list[list.length - 1];
+  const active = document.activeElement;
+  const inside = list.includes(/** @type {HTMLElement} */ (active));
+  if (e.shiftKey && (active === first || !inside)) {
+    e.preventDefault();
+    last.focus();
+  } else if (!e.shiftKey && (active === last || !inside)) {
+    e.preventDefault();
+    first.focus();
+  }
+}
+
+/**
+ * Wires the dialog.
+ * @param {{ refreshPreview: () => void }} hooks
+ */
+export function initLppDialog(hooks) {
+  refreshFormPreview = hooks.refreshPreview;
+  const el = overlay();
+  if (!el) return;
+  byId('tavorin-lpp-open')?.addEventListener('click', openLppDialog);
+  byId('tavorin-lpp-close')?.addEventListener('click', closeLppDialog);
+  byId('tavorin-lpp-done')?.addEventListener('click', lppDialogDone);
+  byId('tavorin-bvg-help-button')?.addEventListener('click', toggleBvgHelp);
+  byId('tavorin-bvg-refresh')?.addEventListener('click', refreshBvgAgeAid);
+  el.addEventListener('click', (e) => {
+    if (e.target === el) closeLppDialog();
+  });
+  el.addEventListener('change', (e) => {
+    const name = /** @type {HTMLInputElement} */ (e.target).name;
+    if (name === 'tavorin-lpp-subject' || name === 'tavorin-lpp-mode') refreshLppDisplay();
+    updateLppEstimate();
+  });
+  el.addEventListener('input', updateLppEstimate);
+  document.addEventListener('keydown', onKeydown);
+}
