@@ -345,9 +345,9 @@ test('shares all 0: the basis and the overtime base are the rate', () => {
   assert.deepEqual([r.holiday, r.public, r.thirteenth], [0, 0, 0]);
 });
 
-test('rows come in date order, stable, and the input is left as it was', () => {
+test('rows come in date order, stable, keep every member of the day, and the input is left as it was', () => {
   const days = [
-    day('2026-03-04', 1, { note: 'c' }),
+    day('2026-03-04', 1, { note: 'c', source: 'restored' }),
     day('2026-03-02', 2, { note: 'a' }),
     day('2026-03-04', 3, { note: 'd' }),
     day('2026-03-03', 4, { note: 'b' }),
@@ -355,6 +355,7 @@ test('rows come in date order, stable, and the input is left as it was', () => {
   const before = structuredClone(days);
   useRecord({ days });
   const { rows } = computeDays(days);
+  assert.equal(rows[2].source, 'restored');
   assert.deepEqual(
     rows.map((r) => r.note),
     ['a', 'b', 'c', 'd'],
