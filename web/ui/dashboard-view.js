@@ -1,19 +1,244 @@
+// @ts-check
 // Dashboard view: header, guided-setup call-out, period controls, figures and charts.
+import { data } from '../store/store.js';
+import {
+  dashboardPeriodMode,
+  dashboardMonth,
+  dashboardYear,
+  setDashboardPeriodMode,
+  setDashboardMonth,
+  setDashboardYear,
+  dashboardContractCount,
+  dashboardChartYear,
+  dashboardMonthlySeries,
+  computeDashboard,
+  numberOrZero,
+} from '../payroll/index.js';
+import { currentYear } from '../payroll/clock.js';
+import { appLang, t, euro, num, h, currentMonth, esc } from './format.js';
+import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
+import { afterLanguageApplied, onLanguageChange } from './i18n.js';
+import { openOnboarding, dismissOnboarding, onboardingDismissedThisSession } from './onboarding.js';
+import { render } from './render.js';
+
+/** @typedef {import('./render.js').RenderFigures} RenderFigures */
+
+const MONTH_PATTERN = /^\d{4}-\d{2}$/;
+
+/** The two slogan parts by language. */
+export const SLOGAN = Object.freeze({
+  fr: ['Une saisie simple.', 'Une vision claire.'],
+  de: ['Einfach erfassen.', 'Klar im Blick.'],
+  it: ['Inserimento semplice.', 'Visione chiara.'],
+});
+
+/** Bar heights in pixels: the tallest month and the stub of an empty one. */
+export const BAR_MAX_PX = 118;
+export const BAR_MIN_PX = 8;
+export const RING_NORMAL_COLOR = '#2d7dff';
+export const RING_EXTRA_COLOR = '#f34893';
+
+const NARROW_QUERY = '(max-width: 760px)';
+
+/**
+ * Height in pixels of each month's bar.
+ * @param {ReadonlyArray<number>} nets
+ */
+export function barHeights(nets) {
+  const max = Math.max(0, ...nets.map(numberOrZero));
+  return nets.map((n) => (max === 0 ? BAR_MIN_PX : Math.max(BAR_MIN_PX, Math.round((numberOrZero(n) / max) * BAR_MAX_PX))));
+}
+
+/**
+ * Shares of normal hours and overtime in whole percent, adding up to 100
+ * when there are hours.
+ * @param {unknown} normalHours
+ * @param {unknown} extraHours
+ */
+export function hourShares(normalHours, extraHours) {
+  const normal = numberOrZero(normalHours);
+  const extra = numberOrZero(extraHours);
+  const total = Math.max(0, normal + extra);
+  if (total === 0) return { normal, extra, total, normalPct: 0, extraPct: 0 };
+  const normalPct = Math.round((normal / total) * 100);
+  return { normal, extra, total, normalPct, extraPct: 100 - normalPct };
+}
+
+/** Sets the slogan parts and its accessible label in the interface language. */
+export function refreshSlogan() {
+  const title = document.querySelector('h1.dashboard-slogan');
+  if (!title) return;
+  const parts = SLOGAN[appLang] ?? SLOGAN.fr;
+  title.querySelectorAll('.slogan-part').forEach((el, i) => setText(el, parts[i] ?? ''));
+  const label = parts.join(' ');
+  if (title.getAttribute('aria-label') !== label) title.setAttribute('aria-label', label);
+}
+
+/**
+ * Squeezes the slogan horizontally on narrow windows so that it stays on its
+ * line; never enlarges it.
+ */
+export function fitSlogan() {
+  const title = /** @type {HTMLElement | null} */ (document.querySelector('h1.dashboard-slogan'));
+  const line = /** @type {HTMLElement | null} */ (title?.querySelector('.slogan-line') ?? null);
+  if (!title || !line) return;
+  line.style.transform = '';
+  if (!window.matchMedia(NARROW_QUERY).matches) return;
+  const available = title.clientWidth - 2;
+  const natural = line.scrollWidth;
+  if (available > 0 && natural > available) line.style.transform = `scaleX(${(available / natural).toFixed(4)})`;
+}
+
+function fitSloganNextFrame() {
+  requestAnimationFrame(fitSlogan);
+}
+
+/** A copy of the sidebar logo as the header's first element, shown on narrow windows only. */
+function insertHeaderLogo() {
+  const header = document.querySelector('#dashboard .dashboard-header');
+  const logo = document.querySelector('#sidebar .brand-logo');
+  if (!header || !logo || header.querySelector('.dashboard-logo')) return;
+  const copy = /** @type {HTMLImageElement} */ (logo.cloneNode(false));
+  copy.className = 'dashboard-logo';
+  copy.alt = 'Tavorin';
+  copy.removeAttribute('id');
+  header.insertBefore(copy, header.firstChild);
+}
 
 /** Wires the dashboard's controls at start. */
-export function initDashboard() {}
+export function initDashboard() {
+  insertHeaderLogo();
+  refreshSlogan();
+  afterLanguageApplied(refreshSlogan);
+  onLanguageChange({
+    after: () => {
+      refreshSlogan();
+      fitSloganNextFrame();
+    },
+  });
+  window.addEventListener('resize', fitSlogan);
+  fitSlogan();
+
+  byId('onboarding-callout-start')?.addEventListener('click', () => openOnboarding(1));
+  byId('onboarding-callout-later')?.addEventListener('click', () => dismissOnboarding());
+
+  const mode = /** @type {HTMLSelectElement | null} */ (byId('dashboard-period-mode'));
+  mode?.addEventListener('change', () => {
+    setDashboardPeriodMode(mode.value);
+    render();
+  });
+  const month = /** @type {HTMLSelectElement | null} */ (byId('dashboard-month'));
+  const takeMonth = () => {
+    if (!month || !MONTH_PATTERN.test(month.value)) return;
+    setDashboardMonth(month.value);
+    render();
+  };
+  month?.addEventListener('input', takeMonth);
+  month?.addEventListener('change', takeMonth);
+  const year = /** @type {HTMLInputElement | null} */ (byId('dashboard-year'));
+  year?.addEventListener('change', () => {
+    setDashboardYear(year.value);
+    render();
+  });
+  byId('dashboard-current')?.addEventListener('click', () => {
+    // The year follows the month; the mode stays as it is.
+    setDashboardMonth(currentMonth());
+    render();
+  });
+}
 
 /** Render step 2: the guided-setup call-out. */
-export function renderOnboardingCallout() {}
+export function renderOnboardingCallout() {
+  const contracts = Array.isArray(data.contracts) ? data.contracts.length : 0;
+  setVisible('onboarding-callout', contracts === 0 && !onboardingDismissedThisSession);
+}
 
-/** Render step 3 (dashboard part). @param {import('./render.js').RenderFigures} figures */
-export function renderDashboardFigures(figures) {}
+/** Render step 3 (dashboard part). @param {RenderFigures} figures */
+export function renderDashboardFigures(figures) {
+  if (!byId('dashboard')) return;
+  const d = figures.dash;
+  const r = figures.reserves;
+  setText('d-hours', h(d.hours));
+  setText('d-gross', euro(d.gross));
+  setText('d-net', euro(d.net));
+  setText('d-ot', h(d.extra));
+  setText('d-contracts', String(dashboardContractCount()));
+  setText('d-bonus', euro(d.bonus));
+  setText('d-base', euro(d.basisWage || d.base));
+  setText('d-bonus-gross', euro(d.bonus));
+  setText('d-gross-total', euro(d.gross));
+  setText('d-net-est', euro(d.net));
+  setText('d-holiday-copy', euro(r.holidayEarned));
+  setText('d-holiday-demand', euro(r.holidayRequested));
+  setText('d-holiday-balance', euro(r.holidayBalance));
+  setText('d-13-copy', euro(r.thirteenthEarned));
+  setText('d-13-demand', euro(r.thirteenthRequested));
+  setText('d-13-balance', euro(r.thirteenthBalance));
+  refreshSlogan();
+}
 
-/** Render step 4 (dashboard part). @param {unknown} dash */
-export function renderDashboardCharts(dash) {}
+/** The selected month's number (1–12) in month mode; 0 in year mode. */
+function activeMonthIndex() {
+  if (dashboardPeriodMode === 'year') return 0;
+  const ym = MONTH_PATTERN.test(dashboardMonth) ? dashboardMonth : currentMonth();
+  return Number(ym.slice(5, 7));
+}
 
-/** Render step 12: period controls and period label. */
-export function renderDashboardPeriod() {}
+/**
+ * Render step 4 (dashboard part): the monthly bar chart and the hours ring.
+ * @param {{ normal?: number, extra?: number }} [dash] the period's totals
+ */
+export function renderDashboardCharts(dash = computeDashboard()) {
+  const bars = byId('d-month-bars');
+  if (bars) {
+    const year = dashboardChartYear();
+    setText('d-chart-caption', t('dashboard.monthlyNetCaption').replace('{year}', String(year)));
+    const series = dashboardMonthlySeries();
+    const heights = barHeights(series.map((m) => m.net));
+    const active = activeMonthIndex();
+    setHtml(
+      bars,
+      series
+        .map((m, i) => {
+          const on = m.index === active;
+          const value = m.net !== 0 ? `${num(Math.round(m.net))} CHF` : '';
+          return (
+            `<div class="bar-col${on ? ' active' : ''}" title="${esc(`${m.label} : ${euro(m.net)}`)}">` +
+            `<span class="bar-value">${esc(value)}</span>` +
+            `<span class="bar${on ? ' active' : ''}" style="height:${heights[i]}px"></span>` +
+            `<span class="bar-label">${esc(m.label)}</span></div>`
+          );
+        })
+        .join(''),
+    );
+  }
+
+  const ring = byId('d-hours-donut');
+  const s = hourShares(dash?.normal, dash?.extra);
+  if (ring) {
+    const background = `conic-gradient(${RING_NORMAL_COLOR} 0% ${s.normalPct}%, ${RING_EXTRA_COLOR} ${s.normalPct}% 100%)`;
+    if (ring.style.background !== background) ring.style.background = background;
+    ring.setAttribute(
+      'aria-label',
+      `${t('dashboard.normalHours')} ${s.normalPct}%, ${t('dashboard.extraHours')} ${s.extraPct}%`,
+    );
+  }
+  setText('d-total-hours', h(s.total));
+  setText('d-normal-hours', h(s.normal));
+  setText('d-extra-hours', h(s.extra));
+  setText('d-normal-pct', `${s.normalPct}%`);
+  setText('d-extra-pct', `${s.extraPct}%`);
+}
+
+/** Render step 12: period controls. */
+export function renderDashboardPeriod() {
+  const yearMode = dashboardPeriodMode === 'year';
+  setFieldValue('dashboard-period-mode', dashboardPeriodMode);
+  setFieldValue('dashboard-month', dashboardMonth || currentMonth());
+  setFieldValue('dashboard-year', dashboardYear || String(currentYear()));
+  setVisible('dashboard-month-field', !yearMode);
+  setVisible('dashboard-year-field', yearMode);
+}
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = {};
+export const windowApi = { renderDashboardCharts, fitSlogan };

@@ -1,10 +1,65 @@
+// @ts-check
 // Profile page.
+import { data, save } from '../store/store.js';
+import { byId, setFieldValue } from './dom.js';
+import { render } from './render.js';
+import { go } from './frame.js';
+import { updateContractBvgPreview } from './contracts-view.js';
+import { syncReportProfileFromSources } from '../reports/report-profile.js';
+
+/** @typedef {import('../store/store.js').Profile} Profile */
+
+/** The profile fields, in form order. */
+export const PROFILE_FIELDS = /** @type {const} */ ([
+  'firstName',
+  'lastName',
+  'birthDate',
+  'street',
+  'postalCode',
+  'city',
+  'phone',
+  'email',
+]);
+
+export const PROFILE_SAVED_MESSAGE = 'Profil enregistré. Les rapports utiliseront automatiquement ces coordonnées.';
+
+/**
+ * The profile record from the form's texts: every field trimmed except the
+ * birth date, which is kept as the date field gives it.
+ * @param {(field: string) => unknown} read
+ * @returns {Profile}
+ */
+export function profileFromFields(read) {
+  const out = /** @type {Profile} */ ({});
+  for (const field of PROFILE_FIELDS) {
+    const text = String(read(field) ?? '');
+    out[field] = field === 'birthDate' ? text : text.trim();
+  }
+  return out;
+}
+
+/** @param {Event} [event] */
+export function saveProfile(event) {
+  event?.preventDefault();
+  data.profile = profileFromFields((field) => /** @type {HTMLInputElement | null} */ (byId(`profile-${field}`))?.value);
+  syncReportProfileFromSources(false);
+  save();
+  render();
+  updateContractBvgPreview();
+  window.alert(PROFILE_SAVED_MESSAGE);
+}
 
 /** Wires the profile form at start. */
-export function initProfile() {}
+export function initProfile() {
+  byId('profile-form')?.addEventListener('submit', saveProfile);
+  byId('profile-open-contracts')?.addEventListener('click', () => go('contracts'));
+}
 
 /** Render step 13: the profile fields (the focused one is left alone). */
-export function renderProfileForm() {}
+export function renderProfileForm() {
+  const profile = data.profile && typeof data.profile === 'object' ? data.profile : {};
+  for (const field of PROFILE_FIELDS) setFieldValue(`profile-${field}`, profile[field] ?? '');
+}
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = {};
+export const windowApi = { saveProfile };

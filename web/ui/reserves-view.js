@@ -1,10 +1,154 @@
+// @ts-check
 // Vacation and 13th-month reserves view.
+import { data } from '../store/store.js';
+import {
+  compute,
+  contractById,
+  reserveStats,
+  reserveContractOptions,
+  reserveContractSummary,
+  addReserveRequest as addRequest,
+  markReservePaid,
+  markReserveRequested,
+  deleteReserveRequest,
+} from '../payroll/index.js';
+import { euro, esc } from './format.js';
+import { byId, setText, setHtml, delegate } from './dom.js';
+import { render } from './render.js';
 
-/** Wires the request form at start. */
-export function initReserves() {}
+/** @typedef {import('../payroll/types.js').ReserveRequest} ReserveRequest */
+
+/** @returns {HTMLFormElement | null} */
+function form() {
+  return /** @type {HTMLFormElement | null} */ (byId('reserve-form'));
+}
+
+/** @param {HTMLFormElement} f */
+function formValues(f) {
+  const fd = new FormData(f);
+  /** @param {string} name */
+  const get = (name) => String(fd.get(name) ?? '');
+  return {
+    date: get('date'),
+    type: get('type'),
+    contractId: get('contractId'),
+    amount: get('amount'),
+    status: get('status'),
+    note: get('note'),
+  };
+}
+
+/**
+ * Records a request: from the given values, or from the form `reserve-form`,
+ * which is emptied once the request is stored.
+ * @param {Event | Record<string, unknown>} [source] the form's submit event, or the request's values
+ * @returns {ReserveRequest | null}
+ */
+export function addReserveRequest(source) {
+  if (source && typeof source === 'object' && !(source instanceof Event)) return addRequest(source);
+  source?.preventDefault();
+  const f = form();
+  if (!f) return null;
+  const request = addRequest(formValues(f));
+  if (request) {
+    f.reset();
+    render();
+  }
+  return request;
+}
+
+/** Wires the request form and the history buttons at start. */
+export function initReserves() {
+  form()?.addEventListener('submit', addReserveRequest);
+  const history = byId('reserve-history');
+  if (history) {
+    delegate(history, {
+      paid: (el) => markReservePaid(el.dataset.id ?? ''),
+      requested: (el) => markReserveRequested(el.dataset.id ?? ''),
+      delete: (el) => deleteReserveRequest(el.dataset.id ?? ''),
+    });
+  }
+}
+
+/** @param {ReserveRequest} r */
+function historyRow(r) {
+  const agency = r.contractId ? contractById(r.contractId)?.agency : undefined;
+  const paid = r.status === 'paid';
+  const id = esc(r.id);
+  const toggle = paid
+    ? `<button type="button" class="btn btn-small" data-action="requested" data-id="${id}">Remettre en attente</button>`
+    : `<button type="button" class="btn btn-small" data-action="paid" data-id="${id}">Marquer versé</button>`;
+  return (
+    `<tr><td class="amount" translate="no">${esc(r.date)}</td>` +
+    `<td translate="no">${agency ? esc(agency) : '—'}</td>` +
+    `<td>${r.type === 'holiday' ? 'Vacances' : '13e mois'}</td>` +
+    `<td class="right amount" translate="no"><strong>${esc(euro(r.amount))}</strong></td>` +
+    `<td><span class="status ${paid ? 'status-paid' : 'status-requested'}">${paid ? 'Versé' : 'Demandé'}</span></td>` +
+    `<td translate="no">${esc(r.note)}</td>` +
+    `<td><div class="row-actions">${toggle}` +
+    `<button type="button" class="btn btn-small btn-danger" data-action="delete" data-id="${id}">Supprimer</button></div></td></tr>`
+  );
+}
 
 /** Render step 8. */
-export function renderReserves() {}
+export function renderReserves() {
+  if (!byId('r-total-balance')) return;
+  const all = compute();
+  const s = reserveStats(all);
+  setText('r-holiday-earned', euro(s.holidayEarned));
+  setText('r-holiday-requested', euro(s.holidayRequested));
+  setText('r-holiday-paid', euro(s.holidayPaid));
+  setText('r-holiday-balance', euro(s.holidayBalance));
+  setText('r-13-earned', euro(s.thirteenthEarned));
+  setText('r-13-requested', euro(s.thirteenthRequested));
+  setText('r-13-paid', euro(s.thirteenthPaid));
+  setText('r-13-balance', euro(s.thirteenthBalance));
+  setText('r-total-balance', euro(s.totalBalance));
+
+  const select = /** @type {HTMLSelectElement | null} */ (byId('reserve-contract'));
+  if (select) {
+    const keep = select.value;
+    setHtml(
+      select,
+      reserveContractOptions(keep)
+        .map((o) => `<option value="${esc(o.value)}"${o.selected ? ' selected' : ''}>${esc(o.label)}</option>`)
+        .join(''),
+    );
+  }
+
+  const requests = Array.isArray(data.reserveRequests) ? data.reserveRequests.filter((r) => r && typeof r === 'object') : [];
+  setHtml(
+    'reserve-history',
+    requests.length
+      ? requests.map(historyRow).join('')
+      : '<tr><td colspan="7" class="muted">Aucune demande enregistrée.</td></tr>',
+  );
+
+  const groups = reserveContractSummary(all);
+  setHtml(
+    'reserve-contract-summary',
+    groups.length
+      ? groups
+          .map(
+            (g) =>
+              `<tr><td translate="no"><strong>${esc(g.contract.agency)}</strong>` +
+              `<div class="small muted">${esc(g.contract.start)} → ${esc(g.contract.end)}</div></td>` +
+              `<td class="right amount" translate="no">${esc(euro(g.holidayEarned))}</td>` +
+              `<td class="right amount" translate="no">${esc(euro(g.holidayPaid))}</td>` +
+              `<td class="right amount" translate="no">${esc(euro(g.thirteenthEarned))}</td>` +
+              `<td class="right amount" translate="no">${esc(euro(g.thirteenthPaid))}</td>` +
+              `<td class="right amount" translate="no"><strong>${esc(euro(g.balance))}</strong></td></tr>`,
+          )
+          .join('')
+      : '<tr><td colspan="6" class="muted">Aucun contrat enregistré.</td></tr>',
+  );
+}
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = {};
+export const windowApi = {
+  renderReserves,
+  addReserveRequest,
+  markReservePaid,
+  markReserveRequested,
+  deleteReserveRequest,
+};
