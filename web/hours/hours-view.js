@@ -1,16 +1,99 @@
+// @ts-check
 // Hours view: the monthly grid, the saved-days list and the missing-contract notice.
+import { data, save } from '../store/store.js';
+import { computeDays } from '../payroll/compute.js';
+import { daysForMonth } from '../payroll/periods.js';
+import { byId, delegate } from '../ui/dom.js';
+import { onLanguageChange } from '../ui/i18n.js';
+import { render } from '../ui/render.js';
+import { gridWeekDisplayKey } from './weeks.js';
+import { savedByDate } from './grid.js';
+import { renderHoursRows, renderMissingContractNotice } from './saved-list.js';
+import { populateHourContracts, updateHourEntryAvailability, wireHourForm } from './hour-form.js';
+import {
+  applyGridPreset,
+  autoSaveGridDraft,
+  drawGridIfNeeded,
+  forgetSavedDay,
+  getMonthGrid,
+  gridHasUnsavedChanges,
+  gridMonth,
+  gridWeekHours,
+  loadMonthGrid,
+  previewDaysFromGrid,
+  renderGridPreview,
+  renderMonthGrid,
+  saveGridRows,
+  saveMonthGrid,
+  saveWeekGrid,
+  updateGridDraftStatus,
+  updateMonthGridSummary,
+  wireGrid,
+} from './grid-view.js';
+
+/**
+ * Removes the saved day of a date after confirmation.
+ * @param {string} date
+ * @returns {boolean} whether it was removed
+ */
+export function removeDay(date) {
+  if (!window.confirm(`Effacer les heures du ${date} ?`)) return false;
+  const removed = savedByDate(data.days).get(date);
+  data.days = data.days.filter((d) => d?.date !== date);
+  save();
+  forgetSavedDay(date, removed);
+  render();
+  return true;
+}
 
 /** Wires the grid and the single-day form at start, and loads the grid month. */
-export function initHours() {}
+export function initHours() {
+  wireGrid();
+  wireHourForm();
+  const list = byId('hours-list');
+  if (list) delegate(list, { 'remove-day': (btn) => removeDay(btn.dataset.date ?? '') });
+  onLanguageChange({
+    before: () => {
+      if (getMonthGrid().length) renderMonthGrid();
+    },
+  });
+  loadMonthGrid();
+}
 
 /** Render step 6: the saved days of the grid month. */
-export function renderSavedDays() {}
+export function renderSavedDays() {
+  renderHoursRows(computeDays(daysForMonth(data.days, gridMonth())).rows);
+}
 
 /** Render step 7: the missing-contract notice. @param {{ sum: { missing: number } }} all */
-export function renderContractAlert(all) {}
+export function renderContractAlert(all) {
+  renderMissingContractNotice(Number(all?.sum?.missing) || 0);
+}
 
 /** Render step 10: the grid month field and the grid when its table is empty. */
-export function renderGridIfNeeded() {}
+export function renderGridIfNeeded() {
+  drawGridIfNeeded();
+}
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = {};
+export const windowApi = {
+  loadMonthGrid,
+  renderMonthGrid,
+  applyGridPreset,
+  saveGridRows,
+  saveWeekGrid,
+  saveMonthGrid,
+  gridHasUnsavedChanges,
+  gridWeekDisplayKey,
+  gridWeekHours,
+  previewDaysFromGrid,
+  renderGridPreview,
+  renderHoursRows,
+  removeDay,
+  autoSaveGridDraft,
+  updateGridDraftStatus,
+  updateMonthGridSummary,
+  populateHourContracts,
+  updateHourEntryAvailability,
+  getMonthGrid,
+};

@@ -1,0 +1,488 @@
+// @ts-check
+// The monthly grid on the page: the in-memory rows (`monthGrid`), their
+// drawing, the editing events, the automatic draft and the week/month saves.
+import { data, save } from '../store/store.js';
+import { contract, contractById, contractOptions } from '../payroll/contracts.js';
+import { computeDays } from '../payroll/compute.js';
+import {
+  daysForMonth,
+  setDashboardMonth,
+  setDashboardPeriodMode,
+  setDashboardYear,
+  setSalaryMonth,
+} from '../payroll/periods.js';
+import { dateObj, weekKey } from '../payroll/dates.js';
+import { now } from '../payroll/clock.js';
+import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
+import { currentMonth, dayName, esc, euro, h, monthLabel } from '../ui/format.js';
+import { render } from '../ui/render.js';
+import { gridWeekDisplayKey } from './weeks.js';
+import { hoursText, summaryText } from './texts.js';
+import { clearGridDraft, getGridDraft, putGridDraft } from './drafts.js';
+import { renderHoursRows } from './saved-list.js';
+import {
+  buildMonthRows,
+  covers,
+  draftOfRows,
+  fillPreset,
+  gridSummaryFigures,
+  mergeSavedDays,
+  monthHeaderFigures,
+  planGridSave,
+  previewDays,
+  rowDiffers,
+  rowFromSaved,
+  rowHasHours,
+  rowsHaveUnsavedChanges,
+  savedByDate,
+  weekHours,
+} from './grid.js';
+
+/** @typedef {import('./grid.js').GridRow} GridRow */
+
+/** The in-memory grid, one row per day of the grid month; empty before the first load. */
+/** @type {GridRow[]} */
+let monthGrid = [];
+
+export function getMonthGrid() {
+  return monthGrid;
+}
+
+/** The grid month: the selector's value, else the current month. */
+export function gridMonth() {
+  return fieldValue('grid-month') || currentMonth();
+}
+
+/** The month the rows were built for (drafts are keyed by it). */
+function rowsMonth() {
+  return monthGrid.length ? monthGrid[0].date.slice(0, 7) : gridMonth();
+}
+
+const FLAG_TEXTS = /** @type {const} */ ([
+  ['mealEligible', 'meal'],
+  ['travelEligible', 'travel'],
+  ['otherEligible', 'other'],
+]);
+
+/** Contracts as the grid was last drawn with; a change redraws the lock states. */
+let drawnContracts = '';
+function contractsSignature() {
+  const list = Array.isArray(data.contracts) ? data.contracts : [];
+  return JSON.stringify(list.map((c) => [c?.id, c?.start, c?.end, c?.rate, c?.agency]));
+}
+
+// ---------------------------------------------------------------- cells
+
+/** @param {GridRow} row @param {boolean} covered */
+function contractCellHtml(row, covered) {
+  if (!covered) return `<span class="small muted">${esc(hoursText('noContract'))}</span>`;
+  if (!rowHasHours(row)) return '—';
+  const options = contractOptions(row.date, row.contractId)
+    .map((o) => `<option value="${esc(o.value)}"${o.selected ? ' selected' : ''}>${esc(o.label)}</option>`)
+    .join('');
+  const label = `${hoursText('contractLabel')} ${row.date}`;
+  return `<select class="grid-contract" data-field="contractId" aria-label="${esc(label)}">${options}</select>`;
+}
+
+/** @param {GridRow} row */
+function rateCellHtml(row) {
+  const c = rowHasHours(row) ? contractById(row.contractId) : null;
+  return c && covers(c, row.date) ? euro(c.rate) : '–';
+}
+
+/** @param {GridRow} row @param {boolean} covered */
+function allowanceCellHtml(row, covered) {
+  const enabled = rowHasHours(row) && covered;
+  return FLAG_TEXTS.map(([flag, key]) => {
+    const forms = { fr: hoursText(key, 'fr'), de: hoursText(key, 'de'), it: hoursText(key, 'it') };
+    return (
+      `<label class="grid-allow"><input type="checkbox" data-field="${flag}"${row[flag] !== false ? ' checked' : ''}${enabled ? '' : ' disabled'}>` +
+      `<span data-exp-fr="${esc(forms.fr)}" data-exp-de="${esc(forms.de)}" data-exp-it="${esc(forms.it)}">${esc(hoursText(key))}</span></label>`
+    );
+  }).join('');
+}
+
+/** @param {GridRow} row @param {number} index */
+function dayRowHtml(row, index) {
+  const covered = contract(row.date).length > 0;
+  const weekday = dateObj(row.date).getUTCDay();
+  const classes = ['grid-day'];
+  if (weekday === 0 || weekday === 6) classes.push('weekend');
+  if (!covered) classes.push('no-contract');
+  const [, mm, dd] = row.date.split('-');
+  const hoursLabel = `${hoursText('hoursLabel')} ${row.date}`;
+  const noteLabel = `${hoursText('noteLabel')} ${row.date}`;
+  const lock = covered ? '' : ` disabled title="${esc(hoursText('lock'))}"`;
+  return (
+    `<tr class="${classes.join(' ')}" data-index="${index}">` +
+    `<td class="c-date"><strong>${dd}/${mm}</strong></td>` +
+    `<td class="c-day">${esc(dayName(row.date))}</td>` +
+    `<td class="c-hours"><input type="number" class="grid-hours" data-field="hours" min="0" max="24" step="0.25" inputmode="decimal" placeholder="—" value="${esc(row.hours)}" aria-label="${esc(hoursLabel)}"${lock}></td>` +
+    `<td class="c-note"><input type="text" class="grid-note" data-field="note" value="${esc(row.note)}" placeholder="${esc(hoursText('notePlaceholder'))}" aria-label="${esc(noteLabel)}"${covered ? '' : ' disabled'}></td>` +
+    `<td class="c-contract">${contractCellHtml(row, covered)}</td>` +
+    `<td class="c-rate amount">${rateCellHtml(row)}</td>` +
+    `<td class="c-allow">${allowanceCellHtml(row, covered)}</td>` +
+    `</tr>`
+  );
+}
+
+/** @param {string} week */
+function weekTotalText(week) {
+  return `${hoursText('total')} : ${h(weekHours(monthGrid, week))}`;
+}
+
+function gridBodyHtml() {
+  const parts = [];
+  for (let i = 0; i < monthGrid.length; i++) {
+    const row = monthGrid[i];
+    const week = weekKey(row.date);
+    const part = gridWeekDisplayKey(week, row.date);
+    if (i === 0 || weekKey(monthGrid[i - 1].date) !== week) {
+      parts.push(`<tr class="grid-week-head"><th colspan="7" scope="rowgroup">${esc(hoursText('week'))} ${esc(part)}</th></tr>`);
+    }
+    parts.push(dayRowHtml(row, i));
+    if (i === monthGrid.length - 1 || weekKey(monthGrid[i + 1].date) !== week) {
+      parts.push(
+        `<tr class="grid-week-foot"><td colspan="7"><div class="grid-week-foot-inner">` +
+          `<strong class="grid-week-total" data-week="${esc(week)}">${esc(weekTotalText(week))}</strong>` +
+          `<button type="button" class="btn btn-small" data-action="save-week" data-week="${esc(week)}" data-part="${esc(part)}">${esc(hoursText('saveWeek'))}</button>` +
+          `</div></td></tr>`,
+      );
+    }
+  }
+  return parts.join('');
+}
+
+// ---------------------------------------------------------------- drawing
+
+/**
+ * Rebuilds the table body; the preview list is left alone when the render
+ * cycle draws (it shows the saved days then).
+ * @param {{ preview?: boolean }} [options]
+ */
+function drawGrid({ preview = true } = {}) {
+  const body = byId('month-grid-body');
+  if (body) body.innerHTML = gridBodyHtml();
+  drawnContracts = contractsSignature();
+  updateMonthGridSummary();
+  renderMonthHeaderFigures();
+  if (preview) renderGridPreview();
+  updateGridDraftStatus();
+}
+
+/** Draws the whole grid from `monthGrid`. */
+export function renderMonthGrid() {
+  drawGrid();
+}
+
+/** Builds the grid of the grid month from the saved days and its draft, then draws it. */
+export function loadMonthGrid() {
+  const month = gridMonth();
+  const select = /** @type {HTMLSelectElement | null} */ (byId('grid-month'));
+  if (select && select.value !== month) select.value = month;
+  monthGrid = buildMonthRows(month, data.days, getGridDraft(month));
+  drawGrid();
+}
+
+/**
+ * Sum of the hours of one week in the grid.
+ * @param {string} week
+ */
+export function gridWeekHours(week) {
+  return weekHours(monthGrid, week);
+}
+
+/** The summary line under the table, and the week totals of the footers. */
+export function updateMonthGridSummary() {
+  const f = gridSummaryFigures(monthGrid);
+  setText('month-grid-summary', summaryText({ month: monthLabel(gridMonth()), n: f.n, saved: f.saved, filled: f.filled, total: h(f.total) }));
+  for (const el of document.querySelectorAll('#month-grid-body .grid-week-total')) {
+    setText(el, weekTotalText(/** @type {HTMLElement} */ (el).dataset.week ?? ''));
+  }
+}
+
+/** "Heures du mois" and "Jours travaillés" above the grid. */
+export function renderMonthHeaderFigures() {
+  const f = monthHeaderFigures(monthGrid);
+  setText('hours-month-total', h(f.hours));
+  setText('hours-month-days', String(f.days));
+}
+
+let headerFrame = 0;
+function scheduleHeaderFigures() {
+  if (headerFrame) return;
+  headerFrame = requestAnimationFrame(() => {
+    headerFrame = 0;
+    renderMonthHeaderFigures();
+  });
+}
+
+/**
+ * Redraws the cells of one row that depend on its hours.
+ * @param {number} index
+ * @param {Element} rowEl
+ */
+export function updateGridContractDisplay(index, rowEl) {
+  const row = monthGrid[index];
+  if (!row || !rowEl) return;
+  const covered = contract(row.date).length > 0;
+  const cell = (/** @type {string} */ name) => rowEl.querySelector(`.${name}`);
+  const c = cell('c-contract');
+  if (c) c.innerHTML = contractCellHtml(row, covered);
+  setText(cell('c-rate'), rateCellHtml(row));
+  const a = cell('c-allow');
+  if (a) a.innerHTML = allowanceCellHtml(row, covered);
+}
+
+// ---------------------------------------------------------------- drafts
+
+/** Whether one grid row differs from the saved day of its date. */
+export function gridHasUnsavedChanges() {
+  return rowsHaveUnsavedChanges(monthGrid, data.days);
+}
+
+/**
+ * The status badge: pending or saved.
+ * @param {boolean} [forced]
+ */
+export function updateGridDraftStatus(forced) {
+  const el = byId('grid-draft-status');
+  if (!el) return;
+  const dirty = typeof forced === 'boolean' ? forced : gridHasUnsavedChanges();
+  setText(el, gridDraftText(dirty));
+  el.classList.toggle('grid-status-pending', dirty);
+  el.classList.toggle('grid-status-saved', !dirty);
+}
+
+/** @param {boolean} dirty */
+export function gridDraftText(dirty) {
+  return hoursText(dirty ? 'draftPending' : 'draftSaved');
+}
+
+/** Mirrors the grid into its month's draft, or deletes the draft when nothing is unsaved. */
+export function autoSaveGridDraft() {
+  if (!monthGrid.length) return;
+  const month = rowsMonth();
+  if (!gridHasUnsavedChanges()) {
+    clearGridDraft(month);
+    updateGridDraftStatus(false);
+    return;
+  }
+  putGridDraft(month, draftOfRows(monthGrid, now().getTime()));
+  updateGridDraftStatus(true);
+}
+
+// ---------------------------------------------------------------- preview
+
+/** The saved days as they would be if the grid were saved now; undefined for an empty grid. */
+export function previewDaysFromGrid() {
+  return previewDays(monthGrid, data.days);
+}
+
+/** Draws the grid month of the preview, in preview or grid-saved mode. */
+export function renderGridPreview() {
+  const days = previewDaysFromGrid();
+  if (!days) return;
+  const rows = computeDays(daysForMonth(days, gridMonth())).rows;
+  const dirty = gridHasUnsavedChanges();
+  renderHoursRows(rows, dirty, !dirty);
+}
+
+// ---------------------------------------------------------------- presets
+
+/** Applies the quick-fill choice: 8 or 7.5 h on blank weekdays, or clears every hours cell. */
+export function applyGridPreset() {
+  const raw = fieldValue('grid-fill-select');
+  const v = raw === '' ? 8 : Number(raw);
+  if (v === 0) {
+    const ok = window.confirm(
+      'Effacer les valeurs de la grille ? Les journées déjà enregistrées ne seront supprimées qu’après confirmation lors de l’enregistrement.',
+    );
+    if (!ok) return;
+    for (const row of monthGrid) row.hours = '';
+  } else if (v > 0) {
+    fillPreset(monthGrid, v);
+  } else {
+    return;
+  }
+  renderMonthGrid();
+  autoSaveGridDraft();
+}
+
+// ---------------------------------------------------------------- saving
+
+/**
+ * Checks the rows, asks before removals, merges them into the saved days and
+ * reports. Blocked rows stop the whole save.
+ * @param {ReadonlyArray<GridRow>} rows
+ * @param {string} label
+ * @param {{ preserveOtherDrafts?: boolean }} [options]
+ * @returns {boolean} whether the rows were stored
+ */
+export function saveGridRows(rows, label, options = {}) {
+  const plan = planGridSave(rows, data.days);
+  if (plan.blocked.length) {
+    const lines = plan.blocked.slice(0, 12).map((l) => `- ${l}`);
+    window.alert(['Veuillez corriger les lignes suivantes avant enregistrement :', ...lines].join('\n'));
+    return false;
+  }
+  const removed = plan.removals.length;
+  if (removed && !window.confirm(`Attention : ${removed} journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?`)) {
+    return false;
+  }
+  const before = data.days;
+  data.days = mergeSavedDays(before, plan.planned, plan.removals);
+  if (!save()) {
+    // save() has told the user; keep the record, the grid and its draft as
+    // they were, so the entries are neither lost nor shown as saved.
+    data.days = before;
+    return false;
+  }
+  const month = gridMonth();
+  if (options.preserveOtherDrafts) {
+    const changed = new Set([...plan.planned.map((e) => e.date), ...plan.removals]);
+    const saved = savedByDate(data.days);
+    monthGrid = monthGrid.map((r) => (changed.has(r.date) ? rowFromSaved(r.date, saved.get(r.date)) : r));
+    renderMonthGrid();
+    autoSaveGridDraft();
+  } else {
+    clearGridDraft(month);
+    loadMonthGrid();
+  }
+  setDashboardPeriodMode('month');
+  setDashboardMonth(month);
+  setDashboardYear(month.slice(0, 4));
+  setSalaryMonth(month);
+  renderHoursRows(computeDays(daysForMonth(data.days, month)).rows, false, true);
+  updateGridDraftStatus();
+  try {
+    render();
+  } catch (err) {
+    console.error('Rafraîchissement partiel après enregistrement', err);
+  }
+  window.alert(
+    `${label} enregistré(e) : ${plan.added} ajout(s), ${plan.updated} modification(s), ${removed} suppression(s).`,
+  );
+  return true;
+}
+
+/**
+ * Saves the rows of one week of the grid month.
+ * @param {string} week
+ * @param {string} [part] the week part key shown in the label
+ */
+export function saveWeekGrid(week, part) {
+  if (!monthGrid.length) loadMonthGrid();
+  const rows = monthGrid.filter((r) => weekKey(r.date) === week);
+  if (!rows.length) {
+    window.alert(hoursText('weekNotFound'));
+    return false;
+  }
+  return saveGridRows(rows, `${hoursText('week')} ${part || week}`, { preserveOtherDrafts: true });
+}
+
+/** Saves every row of the grid. */
+export function saveMonthGrid() {
+  if (!monthGrid.length) loadMonthGrid();
+  return saveGridRows(monthGrid, hoursText('month'));
+}
+
+// ---------------------------------------------------------------- outside changes
+
+/**
+ * After a saved day was removed elsewhere: a row that still showed that day
+ * unchanged goes blank; a row with unsaved values keeps them.
+ * @param {string} date
+ * @param {import('../store/store.js').DayEntry | undefined} removed
+ */
+export function forgetSavedDay(date, removed) {
+  const i = monthGrid.findIndex((r) => r.date === date);
+  if (i < 0) return;
+  const row = monthGrid[i];
+  monthGrid[i] = rowDiffers(row, removed) ? { ...row, hasExisting: false } : rowFromSaved(date, undefined);
+  drawGrid({ preview: false });
+  autoSaveGridDraft();
+}
+
+/** Render step 10: the grid month field, and the grid when its body is empty or the contracts changed. */
+export function drawGridIfNeeded() {
+  const select = /** @type {HTMLSelectElement | null} */ (byId('grid-month'));
+  if (select && !select.value) select.value = currentMonth();
+  const body = byId('month-grid-body');
+  if (!body || !monthGrid.length) return;
+  if (!body.children.length || drawnContracts !== contractsSignature()) drawGrid({ preview: false });
+}
+
+// ---------------------------------------------------------------- events
+
+/** @param {Event} e */
+function rowOf(e) {
+  const input = /** @type {HTMLInputElement} */ (e.target);
+  const rowEl = input?.closest?.('tr[data-index]');
+  if (!rowEl) return null;
+  const index = Number(/** @type {HTMLElement} */ (rowEl).dataset.index);
+  const row = monthGrid[index];
+  return row ? { input, rowEl, index, row } : null;
+}
+
+/** @param {Event} e */
+function onGridInput(e) {
+  const hit = rowOf(e);
+  if (!hit) return;
+  const { input, rowEl, index, row } = hit;
+  const field = input.dataset.field;
+  if (field === 'hours') {
+    row.hours = input.value;
+    if (!row.contractId) {
+      const cover = contract(row.date);
+      if (cover.length === 1) row.contractId = String(cover[0].id ?? '');
+    }
+    rowEl.classList.add('modified');
+    updateGridContractDisplay(index, rowEl);
+    updateMonthGridSummary();
+    renderGridPreview();
+    autoSaveGridDraft();
+  } else if (field === 'note') {
+    row.note = input.value;
+    renderGridPreview();
+    autoSaveGridDraft();
+  }
+  scheduleHeaderFigures();
+}
+
+/** @param {Event} e */
+function onGridChange(e) {
+  const hit = rowOf(e);
+  if (!hit) return;
+  const { input, rowEl, row } = hit;
+  const field = input.dataset.field;
+  if (field === 'mealEligible' || field === 'travelEligible' || field === 'otherEligible') {
+    row[field] = input.checked;
+    rowEl.classList.add('modified');
+    autoSaveGridDraft();
+    renderGridPreview();
+  } else if (field === 'contractId') {
+    row.contractId = input.value;
+    rowEl.classList.add('modified');
+    // The selector keeps the focus; only the rate depends on the choice.
+    setText(rowEl.querySelector('.c-rate'), rateCellHtml(row));
+    renderGridPreview();
+    autoSaveGridDraft();
+  }
+  scheduleHeaderFigures();
+}
+
+/** Wires the grid's controls and events. */
+export function wireGrid() {
+  byId('grid-month')?.addEventListener('change', () => {
+    loadMonthGrid();
+    scheduleHeaderFigures();
+  });
+  byId('grid-fill-apply')?.addEventListener('click', () => applyGridPreset());
+  byId('grid-save-month')?.addEventListener('click', () => saveMonthGrid());
+  const body = byId('month-grid-body');
+  if (!body) return;
+  body.addEventListener('input', onGridInput);
+  body.addEventListener('change', onGridChange);
+  delegate(body, { 'save-week': (btn) => saveWeekGrid(btn.dataset.week ?? '', btn.dataset.part ?? '') });
+}

@@ -1,0 +1,372 @@
+// @ts-check
+// The monthly grid's rules without the page: building the rows of a month
+// from the saved days and a draft, comparing rows with the saved days,
+// classifying rows for a save, presets, totals and the preview day list.
+import { contract, contractById } from '../payroll/contracts.js';
+import { dateObj, weekKey } from '../payroll/dates.js';
+
+/**
+ * @typedef {import('../store/store.js').DayEntry} DayEntry
+ * @typedef {{ date: string, hours: string, note: string, hasExisting: boolean, contractId: string,
+ *   mealEligible: boolean, travelEligible: boolean, otherEligible: boolean }} GridRow
+ * @typedef {{ date: string, hours: string, note: string, contractId: string,
+ *   mealEligible: boolean, travelEligible: boolean, otherEligible: boolean }} GridDraftRow
+ * @typedef {{ updatedAt: number, rows: GridDraftRow[] }} GridDraft
+ */
+
+const FLAGS = /** @type {const} */ (['mealEligible', 'travelEligible', 'otherEligible']);
+
+/** @param {unknown} v */
+const text = (v) => (v === undefined || v === null ? '' : String(v));
+
+/**
+ * The trimmed hours text of a row.
+ * @param {{ hours?: unknown } | null | undefined} row
+ */
+export function hoursOf(row) {
+  return text(row?.hours).trim();
+}
+
+/**
+ * A row has hours when its trimmed text is not empty and reads above 0.
+ * @param {{ hours?: unknown } | null | undefined} row
+ */
+export function rowHasHours(row) {
+  const t = hoursOf(row);
+  return t !== '' && Number(t) > 0;
+}
+
+/**
+ * @param {{ start?: unknown, end?: unknown } | null | undefined} c
+ * @param {string} date
+ */
+export function covers(c, date) {
+  return !!c && /** @type {any} */ (c.start) <= date && date <= /** @type {any} */ (c.end);
+}
+
+/**
+ * The dates of a YYYY-MM month, in order.
+ * @param {string} month
+ * @returns {string[]}
+ */
+export function monthDates(month) {
+  const [y, m] = month.split('-').map(Number);
+  if (!Number.isInteger(y) || !Number.isInteger(m) || m < 1 || m > 12) return [];
+  const last = new Date(Date.UTC(y, m, 0)).getUTCDate();
+  return Array.from({ length: last }, (_, i) => `${month}-${String(i + 1).padStart(2, '0')}`);
+}
+
+/**
+ * The first saved entry of each date.
+ * @param {ReadonlyArray<DayEntry>} days
+ * @returns {Map<string, DayEntry>}
+ */
+export function savedByDate(days) {
+  /** @type {Map<string, DayEntry>} */
+  const map = new Map();
+  for (const d of Array.isArray(days) ? days : []) {
+    if (d && typeof d.date === 'string' && !map.has(d.date)) map.set(d.date, d);
+  }
+  return map;
+}
+
+/**
+ * Id of the single contract covering a date, or "".
+ * @param {string} date
+ */
+export function automaticContractId(date) {
+  const cover = contract(date);
+  return cover.length === 1 ? text(cover[0].id) : '';
+}
+
+/**
+ * A row as the saved days give it (blank when the date has no entry).
+ * @param {string} date
+ * @param {DayEntry | undefined} existing
+ * @returns {GridRow}
+ */
+export function rowFromSaved(date, existing) {
+  return {
+    date,
+    hours: existing ? text(existing.hours) : '',
+    note: existing ? text(existing.note) : '',
+    hasExisting: !!existing,
+    contractId: text(existing?.contractId) || automaticContractId(date),
+    mealEligible: existing ? existing.mealEligible !== false : true,
+    travelEligible: existing ? existing.travelEligible !== false : true,
+    otherEligible: existing ? existing.otherEligible !== false : true,
+  };
+}
+
+/**
+ * The rows of a month: the draft wins over the saved values, field by field,
+ * for every day it holds.
+ * @param {string} month
+ * @param {ReadonlyArray<DayEntry>} days
+ * @param {GridDraft | null | undefined} draft
+ * @returns {GridRow[]}
+ */
+export function buildMonthRows(month, days, draft) {
+  const saved = savedByDate(days);
+  /** @type {Map<string, Record<string, unknown>>} */
+  const draftRows = new Map();
+  if (draft && Array.isArray(draft.rows)) {
+    for (const r of draft.rows) if (r && typeof r === 'object' && typeof r.date === 'string') draftRows.set(r.date, r);
+  }
+  return monthDates(month).map((date) => {
+    const existing = saved.get(date);
+    const auto = automaticContractId(date);
+    const d = draftRows.get(date);
+    const fallback = text(existing?.contractId) || auto;
+    let contractId = d ? text(d.contractId) : fallback;
+    if (contractId && !covers(contractById(contractId), date)) contractId = fallback;
+    /** @param {typeof FLAGS[number]} flag */
+    const flag = (flag) => (d && typeof d[flag] === 'boolean' ? d[flag] : existing ? existing[flag] !== false : true);
+    return {
+      date,
+      hours: d ? text(d.hours) : existing ? text(existing.hours) : '',
+      note: d && typeof d.note === 'string' ? d.note : text(existing?.note),
+      hasExisting: !!existing,
+      contractId,
+      mealEligible: /** @type {boolean} */ (flag('mealEligible')),
+      travelEligible: /** @type {boolean} */ (flag('travelEligible')),
+      otherEligible: /** @type {boolean} */ (flag('otherEligible')),
+    };
+  });
+}
+
+/**
+ * Whether a grid row differs from the saved entry of its date.
+ * @param {Partial<GridRow>} row
+ * @param {Partial<DayEntry> | undefined} saved
+ */
+export function rowDiffers(row, saved) {
+  const gridSide = rowHasHours(row);
+  const savedSide = !!saved && Number(saved.hours) > 0;
+  if (gridSide !== savedSide) return true;
+  if (!gridSide || !saved) return false;
+  const value = Number(hoursOf(row));
+  if (!Number.isFinite(value) || Math.abs(value - Number(saved.hours)) > 0.0001) return true;
+  if (text(row.contractId) !== text(saved.contractId)) return true;
+  if (text(row.note) !== text(saved.note)) return true;
+  return FLAGS.some((f) => (row[f] !== false) !== (saved[f] !== false));
+}
+
+/**
+ * True as soon as one row differs from the saved days.
+ * @param {ReadonlyArray<Partial<GridRow>>} rows
+ * @param {ReadonlyArray<DayEntry>} days
+ */
+export function rowsHaveUnsavedChanges(rows, days) {
+  if (!rows.length) return false;
+  const saved = savedByDate(days);
+  return rows.some((row) => rowDiffers(row, saved.get(text(row.date))));
+}
+
+/**
+ * @typedef {{ kind: 'ignored' } | { kind: 'removal', date: string } | { kind: 'blocked', line: string }
+ *   | { kind: 'planned', entry: DayEntry }} RowPlan
+ */
+
+/**
+ * What a save does with one row.
+ * @param {Partial<GridRow>} row
+ * @returns {RowPlan}
+ */
+export function classifyGridRow(row) {
+  const date = text(row.date);
+  const t = hoursOf(row);
+  if (t === '') return row.hasExisting ? { kind: 'removal', date } : { kind: 'ignored' };
+  const hours = Number(t);
+  if (!Number.isFinite(hours) || hours < 0 || hours > 24) return { kind: 'blocked', line: `${date} : heures invalides (0 à 24)` };
+  if (hours === 0) return row.hasExisting ? { kind: 'removal', date } : { kind: 'ignored' };
+  const c = contractById(text(row.contractId));
+  if (!c) return { kind: 'blocked', line: `${date} : aucun contrat valide pour cette date` };
+  if (!covers(c, date)) return { kind: 'blocked', line: `${date} : le contrat sélectionné ne couvre pas cette date` };
+  return {
+    kind: 'planned',
+    entry: {
+      date,
+      hours,
+      note: text(row.note),
+      contractId: c.id,
+      mealEligible: row.mealEligible !== false,
+      travelEligible: row.travelEligible !== false,
+      otherEligible: row.otherEligible !== false,
+    },
+  };
+}
+
+/**
+ * The plan of a save: blocked lines, removal dates, planned entries and the
+ * additions/modifications split against the saved days.
+ * @param {ReadonlyArray<Partial<GridRow>>} rows
+ * @param {ReadonlyArray<DayEntry>} days
+ */
+export function planGridSave(rows, days) {
+  /** @type {string[]} */
+  const blocked = [];
+  /** @type {string[]} */
+  const removals = [];
+  /** @type {DayEntry[]} */
+  const planned = [];
+  for (const row of rows) {
+    const plan = classifyGridRow(row);
+    if (plan.kind === 'blocked') blocked.push(plan.line);
+    else if (plan.kind === 'removal') removals.push(plan.date);
+    else if (plan.kind === 'planned') planned.push(plan.entry);
+  }
+  const saved = savedByDate(days);
+  const updated = planned.filter((e) => saved.has(e.date)).length;
+  return { blocked, removals, planned, added: planned.length - updated, updated };
+}
+
+/** @param {{ date: string }} a @param {{ date: string }} b */
+const byDateText = (a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0);
+
+/**
+ * The saved days after a save: every entry of a changed date goes, the
+ * planned entries come in, the whole list sorted by date text.
+ * @param {ReadonlyArray<DayEntry>} days
+ * @param {ReadonlyArray<DayEntry>} planned
+ * @param {ReadonlyArray<string>} removals
+ */
+export function mergeSavedDays(days, planned, removals) {
+  const changed = new Set([...planned.map((e) => e.date), ...removals]);
+  return [...(Array.isArray(days) ? days : []).filter((d) => !changed.has(d?.date)), ...planned].sort(byDateText);
+}
+
+/**
+ * The numeric value of a row when its trimmed hours are a finite number, else 0.
+ * @param {Partial<GridRow>} row
+ */
+function countedHours(row) {
+  const t = hoursOf(row);
+  if (t === '') return 0;
+  const n = Number(t);
+  return Number.isFinite(n) ? n : 0;
+}
+
+/**
+ * Sum of the hours of the rows of one week (zero, negative and above-24
+ * values count as they are).
+ * @param {ReadonlyArray<Partial<GridRow>>} rows
+ * @param {string} week
+ */
+export function weekHours(rows, week) {
+  let sum = 0;
+  for (const row of rows) if (weekKey(text(row.date)) === week) sum += countedHours(row);
+  return sum;
+}
+
+/**
+ * Figures of the summary line.
+ * @param {ReadonlyArray<Partial<GridRow>>} rows
+ */
+export function gridSummaryFigures(rows) {
+  let filled = 0;
+  let saved = 0;
+  let total = 0;
+  for (const row of rows) {
+    if (hoursOf(row) !== '') filled += 1;
+    if (row.hasExisting) saved += 1;
+    total += countedHours(row);
+  }
+  return { n: rows.length, filled, saved, total };
+}
+
+/**
+ * The heading figures: hours and worked days of the rows above 0 (a decimal
+ * comma is read as a point).
+ * @param {ReadonlyArray<Partial<GridRow>>} rows
+ */
+export function monthHeaderFigures(rows) {
+  let hours = 0;
+  let days = 0;
+  for (const row of rows) {
+    const n = Number(text(row.hours).replace(',', '.'));
+    if (Number.isFinite(n) && n > 0) {
+      hours += n;
+      days += 1;
+    }
+  }
+  return { hours, days };
+}
+
+/**
+ * Monday to Friday (UTC weekday).
+ * @param {string} date
+ */
+export function isWeekday(date) {
+  const wd = dateObj(date).getUTCDay();
+  return wd >= 1 && wd <= 5;
+}
+
+/**
+ * A positive preset: blank weekday rows covered by a contract get the value;
+ * the contract stays when set, else becomes the single covering one.
+ * @param {GridRow[]} rows changed in place
+ * @param {number} value
+ */
+export function fillPreset(rows, value) {
+  for (const row of rows) {
+    if (hoursOf(row) !== '' || !isWeekday(row.date)) continue;
+    const cover = contract(row.date);
+    if (!cover.length) continue;
+    row.hours = String(value);
+    if (!row.contractId) row.contractId = cover.length === 1 ? text(cover[0].id) : '';
+  }
+  return rows;
+}
+
+/**
+ * The saved days as they would be if the grid were saved now; rows that a
+ * save would not store are left out silently.
+ * @param {ReadonlyArray<Partial<GridRow>>} rows
+ * @param {ReadonlyArray<DayEntry>} days
+ * @returns {DayEntry[] | undefined}
+ */
+export function previewDays(rows, days) {
+  if (!rows.length) return undefined;
+  const gridDates = new Set(rows.map((r) => text(r.date)));
+  const out = (Array.isArray(days) ? days : []).filter((d) => !gridDates.has(d?.date));
+  for (const row of rows) {
+    const t = hoursOf(row);
+    const hours = Number(t);
+    if (t === '' || !Number.isFinite(hours) || hours <= 0 || hours > 24) continue;
+    const date = text(row.date);
+    const c = contractById(text(row.contractId));
+    if (!covers(c, date) || !c) continue;
+    out.push({
+      date,
+      hours,
+      note: text(row.note),
+      contractId: c.id,
+      mealEligible: row.mealEligible !== false,
+      travelEligible: row.travelEligible !== false,
+      otherEligible: row.otherEligible !== false,
+    });
+  }
+  return out.sort(byDateText);
+}
+
+/**
+ * A draft of the given rows.
+ * @param {ReadonlyArray<GridRow>} rows
+ * @param {number} updatedAt
+ * @returns {GridDraft}
+ */
+export function draftOfRows(rows, updatedAt) {
+  return {
+    updatedAt,
+    rows: rows.map((r) => ({
+      date: r.date,
+      hours: text(r.hours),
+      note: text(r.note),
+      contractId: text(r.contractId),
+      mealEligible: r.mealEligible !== false,
+      travelEligible: r.travelEligible !== false,
+      otherEligible: r.otherEligible !== false,
+    })),
+  };
+}

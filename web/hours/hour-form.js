@@ -1,0 +1,87 @@
+// @ts-check
+// The single-day form: kept in the page and wired, but no control shows it.
+import { data, save } from '../store/store.js';
+import { contract, contractById, contractOptions } from '../payroll/contracts.js';
+import { byId, fieldValue } from '../ui/dom.js';
+import { esc } from '../ui/format.js';
+import { render } from '../ui/render.js';
+import { covers } from './grid.js';
+
+const NO_DATE_OPTION = 'Choisir d’abord une date';
+
+/**
+ * Fills the contract selector for a date.
+ * @param {string} date
+ * @param {string} [selected]
+ */
+export function populateHourContracts(date, selected = '') {
+  const sel = byId('hour-contract');
+  if (!sel) return;
+  const options = date ? contractOptions(date, selected) : [{ value: '', label: NO_DATE_OPTION, selected: false }];
+  sel.innerHTML = options
+    .map((o) => `<option value="${esc(o.value)}"${o.selected ? ' selected' : ''}>${esc(o.label)}</option>`)
+    .join('');
+}
+
+/**
+ * Enables the entry only for a date that a contract covers.
+ * @param {string} date
+ */
+export function updateHourEntryAvailability(date) {
+  const allowed = !!date && contract(date).length > 0;
+  for (const id of ['hour-hours', 'hour-note', 'hour-submit']) {
+    const el = /** @type {HTMLInputElement | HTMLButtonElement | null} */ (byId(id));
+    if (el) el.disabled = !allowed;
+  }
+  const sel = /** @type {HTMLSelectElement | null} */ (byId('hour-contract'));
+  if (sel && date && !allowed) sel.value = '';
+}
+
+/** @param {string} id */
+const checked = (id) => !!(/** @type {HTMLInputElement | null} */ (byId(id))?.checked);
+
+/** @param {SubmitEvent} e */
+function onSubmit(e) {
+  e.preventDefault();
+  const form = /** @type {HTMLFormElement} */ (e.currentTarget);
+  const date = fieldValue('hour-date');
+  const c = contractById(fieldValue('hour-contract'));
+  if (!c) {
+    window.alert('Aucun contrat valide pour cette date. Créez ou corrigez d’abord le contrat.');
+    return;
+  }
+  if (!covers(c, date)) {
+    window.alert('Le contrat sélectionné ne couvre pas cette date.');
+    return;
+  }
+  const entry = {
+    date,
+    hours: Number(fieldValue('hour-hours')),
+    note: fieldValue('hour-note'),
+    contractId: c.id,
+    mealEligible: checked('hour-meal'),
+    travelEligible: checked('hour-travel'),
+    otherEligible: checked('hour-other'),
+  };
+  data.days = data.days.filter((d) => d?.date !== date);
+  data.days.push(entry);
+  save();
+  form.reset();
+  populateHourContracts('');
+  updateHourEntryAvailability('');
+  render();
+}
+
+/** Wires the form; it starts disabled, with no date. */
+export function wireHourForm() {
+  const form = byId('hour-form');
+  if (!form) return;
+  const dateInput = byId('hour-date');
+  dateInput?.addEventListener('change', () => {
+    const date = fieldValue('hour-date');
+    populateHourContracts(date);
+    updateHourEntryAvailability(date);
+  });
+  form.addEventListener('submit', (e) => onSubmit(/** @type {SubmitEvent} */ (e)));
+  updateHourEntryAvailability(fieldValue('hour-date'));
+}
