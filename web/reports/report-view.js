@@ -1,10 +1,233 @@
-// Weekly reports view.
+// @ts-check
+// Weekly reports view: the three choices, the identity block, the status line
+// and the preview of the filled form.
+import { data, save } from '../store/store.js';
+import { euro, esc } from '../ui/format.js';
+import { byId, setFieldValue, setHtml, setText } from '../ui/dom.js';
+import { render } from '../ui/render.js';
+import { REPORT_TEMPLATES, reportTemplateForAgency } from './templates.js';
+import {
+  currentReportTemplate,
+  datesForWeekKey,
+  rawDatesForWeekKey,
+  reportContractMatchesTemplate,
+  reportContractsForWeek,
+  reportDate,
+  reportPeriodInfo,
+  reportRowsForSelection,
+  reportTemplateInfo,
+  reportWeeks,
+  syncReportTemplateForWeek,
+  weekNumberFromKey,
+} from './report-data.js';
+import {
+  profileCityLine,
+  profileFullName,
+  reportProfileRecord,
+  syncReportProfileFromSources,
+} from './report-profile.js';
+import {
+  buildBaumontSheet,
+  buildCurrentReportSheet,
+  buildKhronosSheet,
+  reportHours,
+  rp,
+  safeReportFilePart,
+} from './report-sheets.js';
+import { createReportPdfFile, printWeeklyReport, sendReportEmail } from './report-output.js';
+
+/** @typedef {import('../store/store.js').ReportProfile} ReportProfile */
+
+/** Each identity field and its control. */
+/** @type {ReadonlyArray<[Exclude<keyof ReportProfile, 'siteNumbers'>, string]>} */
+const PROFILE_CONTROLS = [
+  ['employeeName', 'report-employee'],
+  ['employeeStreet', 'report-employee-street'],
+  ['employeeCity', 'report-employee-city'],
+  ['customerCompany', 'report-company'],
+  ['companyStreet', 'report-company-street'],
+  ['companyCity', 'report-company-city'],
+  ['customerName', 'report-customer'],
+  ['orderNumber', 'report-order'],
+  ['reportNumber', 'report-number'],
+  ['siteNumber', 'report-site'],
+  ['email', 'report-email'],
+];
+
+export const STATUS = Object.freeze({
+  noWeek: 'Aucune semaine enregistrée',
+  templateFirst: 'Choisissez un modèle d’abord',
+  noContract: 'Aucun contrat sur cette semaine',
+  noMatchingContract: 'Aucun contrat correspondant n’a d’heures enregistrées sur cette semaine.',
+  noDay: 'Aucune journée pour ce contrat sur la semaine choisie.',
+});
+
+/** @param {string} id */
+const select = (id) => /** @type {HTMLSelectElement | null} */ (byId(id));
+
+/**
+ * Fills a selector, keeping its choice when still offered, else the first option.
+ * @param {HTMLSelectElement} el
+ * @param {Array<{ value: string, text: string }>} options
+ */
+function fillSelect(el, options) {
+  const keep = el.value;
+  el.innerHTML = options.map((o) => `<option value="${esc(o.value)}">${esc(o.text)}</option>`).join('');
+  el.value = options.some((o) => o.value === keep) ? keep : (options[0]?.value ?? '');
+}
+
+/** Fills the week and contract selectors from the saved days and the chosen template. */
+export function refreshReportSelectors() {
+  const week = select('report-week');
+  const contract = select('report-contract');
+  if (week) {
+    const weeks = reportWeeks();
+    fillSelect(
+      week,
+      weeks.length ? weeks.map((key) => ({ value: key, text: `Semaine ${key}` })) : [{ value: '', text: STATUS.noWeek }],
+    );
+  }
+  if (!contract) return;
+  if (!currentReportTemplate()) {
+    fillSelect(contract, [{ value: '', text: STATUS.templateFirst }]);
+    return;
+  }
+  const contracts = reportContractsForWeek(week?.value ?? '');
+  fillSelect(
+    contract,
+    contracts.length
+      ? contracts.map((c) => ({ value: String(c.id ?? ''), text: `${c.agency ?? ''} · ${euro(c.rate)}/h` }))
+      : [{ value: '', text: STATUS.noContract }],
+  );
+}
+
+/** Rebuilds the site suggestions: one per stored site number, in stored order. */
+export function refreshReportSiteList() {
+  const list = byId('report-site-list');
+  if (!list) return;
+  const sites = reportProfileRecord().siteNumbers;
+  setHtml(list, sites.map((s) => `<option value="${esc(s)}"></option>`).join(''));
+}
+
+/**
+ * The status line of a drawn view.
+ * @param {string} template
+ * @param {string} week the chosen week; "" only when no week is reportable
+ */
+function reportStatus(template, week) {
+  if (!template) return '';
+  const { label } = reportTemplateInfo(template);
+  if (!week) return `Modèle ${label} vierge affiché.`;
+  if (!reportContractsForWeek(week, template).length) return STATUS.noMatchingContract;
+  const n = reportRowsForSelection().length;
+  return n ? `${n} journée(s) seront reportée(s) sur le formulaire ${label}.` : STATUS.noDay;
+}
+
+/** Draws the view: selectors, template proposal, status and preview. */
+export function renderReport() {
+  refreshReportSelectors();
+  syncReportTemplateForWeek(false);
+  refreshReportSelectors();
+  const template = currentReportTemplate();
+  setHtml('report-preview', buildCurrentReportSheet('preview', template));
+  setText('report-status', reportStatus(template, select('report-week')?.value ?? ''));
+}
+
+/** Stores the identity block as typed, adds a new site to the suggestions, redraws. */
+export function saveReportProfile() {
+  const controls = PROFILE_CONTROLS.map(([field, id]) => [field, /** @type {HTMLInputElement | null} */ (byId(id))]);
+  if (controls.some(([, el]) => !el)) return;
+  const rp = reportProfileRecord();
+  const site = /** @type {HTMLInputElement} */ (byId('report-site')).value.trim();
+  const sites = [...rp.siteNumbers];
+  if (site && !sites.includes(site)) sites.push(site);
+  /** @type {Record<string, unknown>} */
+  const next = { ...rp };
+  for (const [field, el] of controls) next[/** @type {string} */ (field)] = /** @type {HTMLInputElement} */ (el).value;
+  next.siteNumber = site;
+  next.siteNumbers = sites;
+  data.reportProfile = /** @type {ReportProfile} */ (next);
+  save();
+  refreshReportSiteList();
+  renderReport();
+}
+
+/** Render step 14: identity block, its controls, site suggestions and the view. */
+export function renderReportStep() {
+  if (!byId('reports')) return;
+  syncReportProfileFromSources(false);
+  const rp = reportProfileRecord();
+  for (const [field, id] of PROFILE_CONTROLS) setFieldValue(id, rp[field] ?? '');
+  refreshReportSiteList();
+  renderReport();
+}
 
 /** Wires the report controls at start and empties the template choice. */
-export function initReports() {}
+export function initReports() {
+  const template = select('report-template');
+  if (template) template.value = '';
+  select('report-week')?.addEventListener('change', () => {
+    syncReportTemplateForWeek(true);
+    renderReport();
+    syncReportProfileFromSources(true);
+    render();
+  });
+  select('report-contract')?.addEventListener('change', () => {
+    syncReportProfileFromSources(true);
+    save();
+    render();
+  });
+  template?.addEventListener('change', () => {
+    renderReport();
+    syncReportProfileFromSources(true);
+    render();
+  });
+  for (const [, id] of PROFILE_CONTROLS) {
+    if (id === 'report-site') continue;
+    byId(id)?.addEventListener('input', () => saveReportProfile());
+  }
+  const site = byId('report-site');
+  site?.addEventListener('change', () => saveReportProfile());
+  site?.addEventListener('blur', () => saveReportProfile());
+  byId('report-print')?.addEventListener('click', () => printWeeklyReport());
+  byId('report-email-send')?.addEventListener('click', () => sendReport());
+}
 
-/** Render step 14: report profile, controls, site suggestions and preview. */
-export function renderReportStep() {}
+/** The send button: the profile is saved before the file is built. */
+function sendReport() {
+  return sendReportEmail({ saveProfile: saveReportProfile });
+}
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = {};
+export const windowApi = {
+  REPORT_TEMPLATES,
+  reportTemplateForAgency,
+  syncReportTemplateForWeek,
+  currentReportTemplate,
+  reportTemplateInfo,
+  reportContractMatchesTemplate,
+  rawDatesForWeekKey,
+  reportPeriodInfo,
+  reportWeeks,
+  weekNumberFromKey,
+  datesForWeekKey,
+  reportDate,
+  reportRowsForSelection,
+  reportContractsForWeek,
+  refreshReportSelectors,
+  renderReport,
+  refreshReportSiteList,
+  profileFullName,
+  profileCityLine,
+  syncReportProfileFromSources,
+  saveReportProfile,
+  buildBaumontSheet,
+  buildKhronosSheet,
+  buildCurrentReportSheet,
+  rp,
+  reportHours,
+  printWeeklyReport,
+  safeReportFilePart,
+  createReportPdfFile,
+  sendReportEmail: sendReport,
+};

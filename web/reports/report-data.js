@@ -1,0 +1,253 @@
+// @ts-check
+// What a weekly report holds: its period, the reportable weeks, the chosen
+// template, week and contract, and the rows and contracts of that choice.
+import { data } from '../store/store.js';
+import { computeDays, dateObj, weekKey, numberOrZero } from '../payroll/index.js';
+import { contractIndex } from '../payroll/contracts.js';
+import { rawDatesForWeekKey, weekMonths } from '../hours/weeks.js';
+import { REPORT_TEMPLATES, reportTemplateForAgency, agencyMatchesTemplate } from './templates.js';
+
+/**
+ * @typedef {import('../payroll/types.js').Contract} Contract
+ * @typedef {import('../payroll/types.js').ComputedDay} ComputedDay
+ * @typedef {{ base: string, suffix: number, month: string, kw: string }} ReportPeriod
+ * @typedef {{ template: string, week: string, contractId: string }} ReportSelection
+ */
+
+export { rawDatesForWeekKey };
+
+// ------------------------------------------------------------------ choice
+
+/** @param {string} id */
+function selectValue(id) {
+  if (typeof document === 'undefined') return '';
+  const el = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
+  return el ? el.value : '';
+}
+
+/** The id chosen in `report-template`, "" when none. */
+export function currentReportTemplate() {
+  return selectValue('report-template');
+}
+
+/** The three choices of the report view, read from its selectors. */
+/** @returns {ReportSelection} */
+export function reportSelection() {
+  return { template: currentReportTemplate(), week: selectValue('report-week'), contractId: selectValue('report-contract') };
+}
+
+/**
+ * The table entry of a template id; the no-template entry for none or an unknown id.
+ * @param {string} [id]
+ */
+export function reportTemplateInfo(id = currentReportTemplate()) {
+  return REPORT_TEMPLATES[id] ?? REPORT_TEMPLATES[''];
+}
+
+/**
+ * Whether a contract belongs to the chosen template: by its own template id,
+ * else by the table's test on its agency (never without a template).
+ * @param {Partial<Contract> | null | undefined} contract
+ * @param {string} [template]
+ */
+export function reportContractMatchesTemplate(contract, template = currentReportTemplate()) {
+  if (!contract || !template) return false;
+  if (contract.reportTemplate) return contract.reportTemplate === template;
+  return agencyMatchesTemplate(contract.agency, template);
+}
+
+// ------------------------------------------------------------------ weeks
+
+// weekKey builds Date objects; a render reads every saved day's week, so the
+// keys of dates already seen are remembered (the mapping never changes).
+/** @type {Map<string, string>} */
+const WEEK_OF_DATE = new Map();
+/** @param {unknown} date */
+function weekOf(date) {
+  const d = typeof date === 'string' ? date : String(date ?? '');
+  let key = WEEK_OF_DATE.get(d);
+  if (key === undefined) {
+    key = /^\d{4}-\d{2}-\d{2}$/.test(d) ? weekKey(d) : '';
+    WEEK_OF_DATE.set(d, key);
+  }
+  return key;
+}
+
+/** @returns {ReportPeriod} */
+function emptyPeriod() {
+  return { base: '', suffix: 0, month: '', kw: '' };
+}
+
+/**
+ * What a report week key means: base week, part suffix, month and printed week number.
+ * @param {unknown} key
+ * @returns {ReportPeriod}
+ */
+export function reportPeriodInfo(key) {
+  const m = /^((\d{4})-W(\d{1,2}))(?:-(\d+))?$/.exec(String(key ?? ''));
+  if (!m) return emptyPeriod();
+  const base = m[1];
+  const suffix = m[4] === undefined ? 0 : Number(m[4]);
+  const months = weekMonths(base);
+  const month = months[suffix] ?? months[0] ?? '';
+  const week = String(Number(m[3]));
+  return { base, suffix, month, kw: suffix ? `${week}-${suffix}` : week };
+}
+
+/**
+ * The week number printed on the forms ("35", "35-1"), "" for an unreadable key.
+ * @param {unknown} key
+ */
+export function weekNumberFromKey(key) {
+  return reportPeriodInfo(key).kw;
+}
+
+/**
+ * The seven weekday positions of a report period, Monday to Sunday; a date
+ * outside the period's month is left empty.
+ * @param {unknown} key
+ * @returns {string[]}
+ */
+export function datesForWeekKey(key) {
+  const period = reportPeriodInfo(key);
+  if (!period.base) return [];
+  return rawDatesForWeekKey(period.base).map((d) => (d.slice(0, 7) === period.month ? d : ''));
+}
+
+/**
+ * YYYY-MM-DD as DD.MM.YYYY; "" for an empty date.
+ * @param {unknown} date
+ */
+export function reportDate(date) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(date ?? ''));
+  return m ? `${m[3]}.${m[2]}.${m[1]}` : '';
+}
+
+/** @param {string} key */
+function weekOrder(key) {
+  const m = /^(\d{4})-W(\d{1,2})$/.exec(key);
+  return m ? Number(m[1]) * 100 + Number(m[2]) : -1;
+}
+
+/**
+ * Every reportable period: the weeks of the saved days, newest first (year
+ * and week compared as numbers); a week split over two months gives one
+ * entry per month holding a saved day, the later month's part first.
+ * @param {ReadonlyArray<{ date?: unknown }>} [days]
+ * @returns {string[]}
+ */
+export function reportWeeks(days = data.days) {
+  /** @type {Map<string, Set<string>>} months of saved days, per week */
+  const weeks = new Map();
+  for (const day of Array.isArray(days) ? days : []) {
+    if (!day || typeof day !== 'object') continue;
+    const key = weekOf(day.date);
+    if (!key) continue;
+    let months = weeks.get(key);
+    if (!months) weeks.set(key, (months = new Set()));
+    months.add(String(day.date).slice(0, 7));
+  }
+  const out = [];
+  for (const key of [...weeks.keys()].sort((a, b) => weekOrder(b) - weekOrder(a))) {
+    const saved = /** @type {Set<string>} */ (weeks.get(key));
+    const months = weekMonths(key);
+    for (let i = months.length - 1; i >= 0; i--) {
+      if (saved.has(months[i])) out.push(i === 0 ? key : `${key}-${i}`);
+    }
+  }
+  return out;
+}
+
+// ------------------------------------------------------------------ rows
+
+/**
+ * The computed saved days of a period (its base week, inside its month).
+ * Only date, hours and the resolved contract are read from them, which do
+ * not depend on the other days, so only the period's days are computed.
+ * @param {unknown} key
+ * @returns {ComputedDay[]}
+ */
+export function periodComputedDays(key) {
+  const period = reportPeriodInfo(key);
+  if (!period.base) return [];
+  const days = (Array.isArray(data.days) ? data.days : []).filter(
+    (d) => d && typeof d === 'object' && weekOf(d.date) === period.base && String(d.date).slice(0, 7) === period.month,
+  );
+  return days.length ? computeDays(days).rows : [];
+}
+
+/**
+ * The report rows of the choice: the period's computed days whose resolved
+ * contract belongs to the template and, when one is chosen, is that contract.
+ * @param {ReportSelection} [selection]
+ * @returns {ComputedDay[]}
+ */
+export function reportRowsForSelection(selection = reportSelection()) {
+  const { template, week, contractId } = selection;
+  return periodComputedDays(week).filter(
+    (row) =>
+      row.contract &&
+      reportContractMatchesTemplate(row.contract, template) &&
+      (!contractId || String(row.contract.id) === contractId),
+  );
+}
+
+/**
+ * The stored contracts, in stored order, that have computed days in the
+ * period and belong to the chosen template.
+ * @param {unknown} key
+ * @param {string} [template]
+ * @returns {Contract[]}
+ */
+export function reportContractsForWeek(key, template = currentReportTemplate()) {
+  const used = new Set(periodComputedDays(key).map((row) => row.contract));
+  return contractIndex().contracts.filter((c) => used.has(c) && reportContractMatchesTemplate(c, template));
+}
+
+/**
+ * The template a period proposes: that of the first stored contract with
+ * days in it which names a template or whose agency implies one; "" when
+ * no contract qualifies.
+ * @param {unknown} key
+ */
+export function proposedTemplateForWeek(key) {
+  const used = new Set(periodComputedDays(key).map((row) => row.contract));
+  for (const c of contractIndex().contracts) {
+    if (!used.has(c)) continue;
+    const own = c.reportTemplate === 'baumont' || c.reportTemplate === 'khronos' ? c.reportTemplate : '';
+    const implied = own || reportTemplateForAgency(c.agency);
+    if (implied) return implied;
+  }
+  return '';
+}
+
+/**
+ * Chooses the template of the chosen week in `report-template`; unless
+ * forced, only while no template is chosen. No qualifying contract keeps
+ * the current choice.
+ * @param {boolean} [force]
+ */
+export function syncReportTemplateForWeek(force = false) {
+  if (typeof document === 'undefined') return;
+  const select = /** @type {HTMLSelectElement | null} */ (document.getElementById('report-template'));
+  if (!select) return;
+  if (!force && select.value) return;
+  const proposed = proposedTemplateForWeek(selectValue('report-week'));
+  if (proposed) select.value = proposed;
+}
+
+/**
+ * Hours as printed on the forms: worked hours of a row, as a number.
+ * @param {{ hours?: unknown }} row
+ */
+export function rowHours(row) {
+  return numberOrZero(row?.hours);
+}
+
+/**
+ * Position of a date's weekday, Monday 0 to Sunday 6 (UTC).
+ * @param {string} date
+ */
+export function weekdayIndex(date) {
+  return (dateObj(date).getUTCDay() + 6) % 7;
+}

@@ -1,0 +1,279 @@
+// @ts-check
+// The filled sheet leaves the page: printed on one A4 landscape page, turned
+// into a one-page PDF, handed to the share facility or downloaded.
+// The rasteriser and the PDF writer are bundled into the page, so this works
+// offline and no outside code runs.
+import html2canvasLib from 'html2canvas';
+import { jsPDF as JsPdfLib } from 'jspdf';
+import { byId, setText } from '../ui/dom.js';
+import { buildCurrentReportSheet, safeReportFilePart } from './report-sheets.js';
+import { currentReportTemplate, reportRowsForSelection, reportTemplateInfo } from './report-data.js';
+
+// The libraries are published where the page has always looked for them;
+// a failed load leaves them missing and the PDF path reports it.
+/** @type {any} */
+const g = globalThis;
+if (typeof g.html2canvas !== 'function') g.html2canvas = html2canvasLib;
+if (typeof g.jspdf?.jsPDF !== 'function') g.jspdf = { jsPDF: JsPdfLib };
+
+export const PRINT_IMAGE_ALT = 'Formulaire de rapport';
+export const PRINT_DELAY_MS = 80;
+export const PRINT_MODE_MS = 800;
+export const SHEET_WIDTH_PX = 1123;
+export const SHEET_HEIGHT_PX = 794;
+export const SEND_BUTTON_TEXT = '✉ Générer et envoyer le rapport';
+
+export const MESSAGES = Object.freeze({
+  nothingToPrint: 'Aucune journée à imprimer pour cette sélection.',
+  noRows: 'Aucune journée enregistrée pour ce rapport.',
+  noTemplate: 'Choisissez d’abord un modèle de rapport.',
+  noModule: 'Le module PDF n’est pas disponible. Vérifiez la connexion Internet puis réessayez.',
+  notPrepared: 'Impossible de préparer le rapport.',
+  creating: 'Création du PDF…',
+  sharing: 'Ouverture du partage…',
+  shared: 'Rapport PDF créé et transmis au menu de partage.',
+  downloadedStatus:
+    'Le PDF a été créé et téléchargé. Ce navigateur ne permet pas de joindre automatiquement le fichier à un e-mail.',
+  downloadedAlert:
+    'Le rapport PDF a été créé. Sur ce navigateur, le partage direct de fichiers n’est pas disponible : le PDF vient d’être téléchargé.',
+  failed: 'Impossible de créer ou partager le rapport.',
+});
+
+// @page cannot depend on a class, so the A4 landscape page rule exists only
+// while a report is being printed.
+const PAGE_STYLE_ID = 'report-print-page';
+
+function enterPrintMode() {
+  document.body.classList.add('report-print-mode');
+  if (!byId(PAGE_STYLE_ID)) {
+    const style = document.createElement('style');
+    style.id = PAGE_STYLE_ID;
+    style.textContent = '@page { size: A4 landscape; margin: 0; }';
+    document.head.appendChild(style);
+  }
+  const root = byId('report-print-root');
+  if (root) root.hidden = false;
+}
+
+function leavePrintMode() {
+  document.body.classList.remove('report-print-mode');
+  byId(PAGE_STYLE_ID)?.remove();
+  const root = byId('report-print-root');
+  if (root) root.hidden = true;
+}
+
+/**
+ * The URL of an element's CSS background image, "" when it has none.
+ * @param {Element} el
+ */
+function backgroundImageUrl(el) {
+  const m = /url\((["']?)(.*?)\1\)/.exec(getComputedStyle(el).backgroundImage || '');
+  return m ? m[2] : '';
+}
+
+/**
+ * Prints the current sheet alone on one A4 landscape page.
+ */
+export function printWeeklyReport() {
+  if (!reportRowsForSelection().length) {
+    window.alert(MESSAGES.nothingToPrint);
+    return;
+  }
+  const root = byId('report-print-root');
+  if (!root) return;
+  root.innerHTML = buildCurrentReportSheet('print-sheet');
+  const sheet = root.querySelector('.report-sheet');
+  if (!sheet) return;
+  // The form as an image element too: background images are often left out of printouts.
+  const img = document.createElement('img');
+  img.className = 'report-form-image';
+  img.alt = PRINT_IMAGE_ALT;
+  const src = backgroundImageUrl(sheet);
+  enterPrintMode();
+  const openDialog = () =>
+    setTimeout(() => {
+      window.print();
+      setTimeout(leavePrintMode, PRINT_MODE_MS);
+    }, PRINT_DELAY_MS);
+  if (src) img.src = src;
+  sheet.insertBefore(img, sheet.firstChild);
+  if (!src || img.complete) openDialog();
+  else {
+    img.addEventListener('load', openDialog, { once: true });
+    img.addEventListener('error', openDialog, { once: true });
+  }
+}
+
+/** @param {Element} root */
+function imagesSettled(root) {
+  const pending = [...root.querySelectorAll('img')].filter((img) => !img.complete);
+  return Promise.all(
+    pending.map(
+      (img) =>
+        new Promise((done) => {
+          img.addEventListener('load', done, { once: true });
+          img.addEventListener('error', done, { once: true });
+        }),
+    ),
+  );
+}
+
+const nextFrame = () => new Promise((done) => requestAnimationFrame(() => done(undefined)));
+
+/**
+ * The rasteriser draws text itself and knows no text-overflow: a cut field
+ * gets its ellipsis written into the text before the sheet is drawn.
+ * @param {Element} sheet
+ */
+export function writeEllipses(sheet) {
+  for (const el of sheet.querySelectorAll('.bm-id, .kh-company, .kh-employee')) {
+    const box = /** @type {HTMLElement} */ (el);
+    const full = box.textContent ?? '';
+    if (box.scrollWidth <= box.clientWidth + 0.5) continue;
+    const chars = Array.from(full);
+    let lo = 0;
+    let hi = chars.length;
+    while (lo < hi) {
+      const mid = Math.ceil((lo + hi) / 2);
+      box.textContent = `${chars.slice(0, mid).join('').trimEnd()}…`;
+      if (box.scrollWidth <= box.clientWidth + 0.5) lo = mid;
+      else hi = mid - 1;
+    }
+    box.textContent = `${chars.slice(0, lo).join('').trimEnd()}…`;
+  }
+}
+
+/** The report's file name: Rapport_<template>_<week option>_<employee>.pdf */
+export function reportFileName() {
+  const weekSelect = /** @type {HTMLSelectElement | null} */ (byId('report-week'));
+  const weekText = weekSelect?.selectedOptions?.[0]?.textContent ?? '';
+  const employee = /** @type {HTMLInputElement | null} */ (byId('report-employee'))?.value.trim() ?? '';
+  const parts = ['Rapport', ...[reportTemplateInfo().label, weekText, employee].map(safeReportFilePart)];
+  return `${parts.filter(Boolean).join('_')}.pdf`;
+}
+
+/**
+ * Builds the one-page A4 landscape PDF of the current sheet.
+ * @returns {Promise<File>}
+ */
+export async function createReportPdfFile() {
+  if (!reportRowsForSelection().length) throw new Error(MESSAGES.noRows);
+  if (!currentReportTemplate()) throw new Error(MESSAGES.noTemplate);
+  const rasterise = g.html2canvas;
+  const PdfDocument = g.jspdf?.jsPDF;
+  if (typeof rasterise !== 'function' || typeof PdfDocument !== 'function') throw new Error(MESSAGES.noModule);
+
+  const holder = document.createElement('div');
+  holder.className = 'report-pdf-holder';
+  holder.setAttribute('aria-hidden', 'true');
+  Object.assign(holder.style, {
+    position: 'fixed',
+    left: '-10000px',
+    top: '0',
+    width: `${SHEET_WIDTH_PX}px`,
+    height: `${SHEET_HEIGHT_PX}px`,
+    background: '#fff',
+    zIndex: '-1',
+    overflow: 'hidden',
+  });
+  holder.innerHTML = buildCurrentReportSheet('share-sheet');
+  document.body.appendChild(holder);
+  try {
+    const sheet = /** @type {HTMLElement | null} */ (holder.querySelector('.report-sheet'));
+    if (!sheet) throw new Error(MESSAGES.notPrepared);
+    Object.assign(sheet.style, {
+      width: `${SHEET_WIDTH_PX}px`,
+      height: `${SHEET_HEIGHT_PX}px`,
+      maxWidth: 'none',
+      margin: '0',
+      boxShadow: 'none',
+    });
+    await imagesSettled(sheet);
+    await nextFrame();
+    await nextFrame();
+    writeEllipses(sheet);
+    const canvas = await rasterise(sheet, {
+      scale: 2,
+      backgroundColor: '#ffffff',
+      useCORS: true,
+      logging: false,
+      width: SHEET_WIDTH_PX,
+      height: SHEET_HEIGHT_PX,
+      // Only the holder is drawn: cloning the rest of the page (thousands of
+      // month options) would cost seconds and add nothing.
+      ignoreElements: (/** @type {Element} */ el) =>
+        document.body.contains(el) && el !== holder && !el.contains(holder) && !holder.contains(el),
+    });
+    holder.remove();
+    const pdf = new PdfDocument({ orientation: 'landscape', unit: 'mm', format: 'a4', compress: true });
+    pdf.addImage(canvas.toDataURL('image/jpeg', 0.94), 'JPEG', 0, 0, 297, 210, undefined, 'FAST');
+    const blob = pdf.output('blob');
+    return new File([blob], reportFileName(), { type: 'application/pdf' });
+  } finally {
+    holder.remove();
+  }
+}
+
+/**
+ * Offers a file as a download under its name.
+ * @param {File} file
+ */
+function downloadFile(file) {
+  const url = URL.createObjectURL(file);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = file.name;
+  link.rel = 'noopener';
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 2500);
+}
+
+/**
+ * Creates the report PDF and hands it to the share facility, or downloads
+ * it where files cannot be shared.
+ * @param {{ saveProfile?: () => void }} [hooks] saves the report profile first
+ */
+export async function sendReportEmail(hooks = {}) {
+  const button = /** @type {HTMLButtonElement | null} */ (byId('report-email-send'));
+  const before = button?.textContent || SEND_BUTTON_TEXT;
+  if (button) {
+    button.disabled = true;
+    button.textContent = MESSAGES.creating;
+  }
+  try {
+    hooks.saveProfile?.();
+    const file = await createReportPdfFile();
+    const employee = /** @type {HTMLInputElement | null} */ (byId('report-employee'))?.value.trim() ?? '';
+    const weekSelect = /** @type {HTMLSelectElement | null} */ (byId('report-week'));
+    const weekText = weekSelect?.selectedOptions?.[0]?.textContent?.trim() ?? '';
+    const shareData = {
+      title: employee ? `Rapport hebdomadaire - ${employee}` : 'Rapport hebdomadaire',
+      text: weekText && !/aucune/i.test(weekText) ? `Rapport hebdomadaire - ${weekText}` : 'Rapport hebdomadaire',
+      files: [file],
+    };
+    const nav = /** @type {any} */ (navigator);
+    const canShare = typeof nav.share === 'function' && (typeof nav.canShare !== 'function' || nav.canShare({ files: [file] }));
+    if (canShare) {
+      if (button) button.textContent = MESSAGES.sharing;
+      await nav.share(shareData);
+      setText('report-status', MESSAGES.shared);
+    } else {
+      downloadFile(file);
+      setText('report-status', MESSAGES.downloadedStatus);
+      window.alert(MESSAGES.downloadedAlert);
+    }
+  } catch (err) {
+    const e = /** @type {any} */ (err);
+    if (e?.name === 'AbortError') return;
+    console.error(err);
+    window.alert(e?.message || MESSAGES.failed);
+  } finally {
+    if (button) {
+      button.disabled = false;
+      button.textContent = before;
+    }
+  }
+}
