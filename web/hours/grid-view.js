@@ -16,7 +16,6 @@ import { now } from '../payroll/clock.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
 import { currentMonth, dayName, esc, euro, h, monthLabel } from '../ui/format.js';
 import { render } from '../ui/render.js';
-import { gridWeekDisplayKey } from './weeks.js';
 import { hoursText, summaryText } from './texts.js';
 import { clearGridDraft, getGridDraft, putGridDraft } from './drafts.js';
 import { renderHoursRows } from './saved-list.js';
@@ -35,6 +34,7 @@ import {
   rowHasHours,
   rowsHaveUnsavedChanges,
   savedByDate,
+  weekGroups,
   weekHours,
 } from './grid.js';
 
@@ -133,22 +133,16 @@ function weekTotalText(week) {
 
 function gridBodyHtml() {
   const parts = [];
-  for (let i = 0; i < monthGrid.length; i++) {
-    const row = monthGrid[i];
-    const week = weekKey(row.date);
-    const part = gridWeekDisplayKey(week, row.date);
-    if (i === 0 || weekKey(monthGrid[i - 1].date) !== week) {
-      parts.push(`<tr class="grid-week-head"><th colspan="7" scope="rowgroup">${esc(hoursText('week'))} ${esc(part)}</th></tr>`);
-    }
-    parts.push(dayRowHtml(row, i));
-    if (i === monthGrid.length - 1 || weekKey(monthGrid[i + 1].date) !== week) {
-      parts.push(
-        `<tr class="grid-week-foot"><td colspan="7"><div class="grid-week-foot-inner">` +
-          `<strong class="grid-week-total" data-week="${esc(week)}">${esc(weekTotalText(week))}</strong>` +
-          `<button type="button" class="btn btn-small" data-action="save-week" data-week="${esc(week)}" data-part="${esc(part)}">${esc(hoursText('saveWeek'))}</button>` +
-          `</div></td></tr>`,
-      );
-    }
+  let index = 0;
+  for (const { week, part, rows } of weekGroups(monthGrid)) {
+    parts.push(`<tr class="grid-week-head"><th colspan="7" scope="rowgroup">${esc(hoursText('week'))} ${esc(part)}</th></tr>`);
+    for (const row of rows) parts.push(dayRowHtml(row, index++));
+    parts.push(
+      `<tr class="grid-week-foot"><td colspan="7"><div class="grid-week-foot-inner">` +
+        `<strong class="grid-week-total" data-week="${esc(week)}">${esc(weekTotalText(week))}</strong>` +
+        `<button type="button" class="btn btn-small" data-action="save-week" data-week="${esc(week)}" data-part="${esc(part)}">${esc(hoursText('saveWeek'))}</button>` +
+        `</div></td></tr>`,
+    );
   }
   return parts.join('');
 }

@@ -4,6 +4,7 @@
 // classifying rows for a save, presets, totals and the preview day list.
 import { contract, contractById } from '../payroll/contracts.js';
 import { dateObj, weekKey } from '../payroll/dates.js';
+import { gridWeekDisplayKey } from './weeks.js';
 
 /**
  * @typedef {import('../store/store.js').DayEntry} DayEntry
@@ -291,6 +292,25 @@ export function monthHeaderFigures(rows) {
     }
   }
   return { hours, days };
+}
+
+/**
+ * The rows grouped by ISO week, in order, each group named by its week part
+ * key (a week split over two months is a part of its own in each month).
+ * @template {{ date: string }} R
+ * @param {ReadonlyArray<R>} rows
+ * @returns {{ week: string, part: string, rows: R[] }[]}
+ */
+export function weekGroups(rows) {
+  /** @type {{ week: string, part: string, rows: R[] }[]} */
+  const groups = [];
+  for (const row of rows) {
+    const week = weekKey(row.date);
+    const last = groups[groups.length - 1];
+    if (last && last.week === week) last.rows.push(row);
+    else groups.push({ week, part: gridWeekDisplayKey(week, row.date), rows: [row] });
+  }
+  return groups;
 }
 
 /**

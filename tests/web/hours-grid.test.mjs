@@ -1,0 +1,329 @@
+// The monthly grid's rules: week parts, building a month from the saved days
+// and a draft, the unsaved-change test, the classification of a save, the
+// merge, presets, totals and the preview day list.
+import { describe, test, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { memoryStorage, useStorage } from '../../web/store/storage.js';
+import { defaultData, setData } from '../../web/store/store.js';
+import { gridWeekDisplayKey, rawDatesForWeekKey } from '../../web/hours/weeks.js';
+import {
+  buildMonthRows,
+  classifyGridRow,
+  fillPreset,
+  gridSummaryFigures,
+  mergeSavedDays,
+  monthDates,
+  monthHeaderFigures,
+  planGridSave,
+  previewDays,
+  rowDiffers,
+  rowsHaveUnsavedChanges,
+  weekGroups,
+  weekHours,
+} from '../../web/hours/grid.js';
+
+const CONTRACTS = [
+  { id: 'c1', agency: 'Baumont AG', start: '2024-08-01', end: '2024-12-31', rate: 35.5 },
+  { id: 'c2', agency: 'Khronos', start: '2024-09-16', end: '2024-09-30', rate: 32 },
+  { id: 'c3', agency: 'Printemps', start: '2024-01-01', end: '2024-06-30', rate: 30 },
+];
+const day = (date, hours, contractId = 'c1', over = {}) => ({
+  date,
+  hours,
+  note: '',
+  contractId,
+  mealEligible: true,
+  travelEligible: true,
+  otherEligible: true,
+  ...over,
+});
+const row = (date, hours, over = {}) => ({
+  date,
+  hours,
+  note: '',
+  hasExisting: false,
+  contractId: 'c1',
+  mealEligible: true,
+  travelEligible: true,
+  otherEligible: true,
+  ...over,
+});
+
+function useRecord(days = []) {
+  useStorage(memoryStorage());
+  const record = defaultData();
+  record.contracts = structuredClone(CONTRACTS);
+  record.days = days;
+  setData(record);
+  return record;
+}
+beforeEach(() => useRecord());
+
+describe('week parts', () => {
+  test('gridWeekDisplayKey names the part of a week that lies in the date’s month', () => {
+    const cases = [
+      ['2024-W35', '2024-08-26', '2024-W35'],
+      ['2024-W35', '2024-08-31', '2024-W35'],
+      ['2024-W35', '2024-09-01', '2024-W35-1'],
+      ['2025-W1', '2024-12-30', '2025-W1'],
+      ['2025-W1', '2025-01-05', '2025-W1-1'],
+      ['2020-W53', '2021-01-01', '2020-W53-1'],
+      ['2024-W36', '2024-09-04', '2024-W36'],
+      ['2024-W36', '2030-01-01', '2024-W36'],
+    ];
+    for (const [base, date, expected] of cases) assert.equal(gridWeekDisplayKey(base, date), expected, `${base} ${date}`);
+  });
+
+  test('2024-W35 runs from Monday 26 August to Sunday 1 September', () => {
+    assert.deepEqual(rawDatesForWeekKey('2024-W35'), [
+      '2024-08-26',
+      '2024-08-27',
+      '2024-08-28',
+      '2024-08-29',
+      '2024-08-30',
+      '2024-08-31',
+      '2024-09-01',
+    ]);
+  });
+
+  test('month grids start and end with the parts of split weeks', () => {
+    const groupsOf = (month) => weekGroups(monthDates(month).map((date) => ({ date })));
+    const span = (g) => ({ part: g.part, dates: g.rows.map((r) => r.date) });
+    const cases = [
+      ['2024-08', 'last', '2024-W35', ['2024-08-26', '2024-08-27', '2024-08-28', '2024-08-29', '2024-08-30', '2024-08-31']],
+      ['2024-09', 'first', '2024-W35-1', ['2024-09-01']],
+      ['2024-12', 'last', '2025-W1', ['2024-12-30', '2024-12-31']],
+      ['2025-01', 'first', '2025-W1-1', ['2025-01-01', '2025-01-02', '2025-01-03', '2025-01-04', '2025-01-05']],
+      ['2021-01', 'first', '2020-W53-1', ['2021-01-01', '2021-01-02', '2021-01-03']],
+    ];
+    for (const [month, where, part, dates] of cases) {
+      const groups = groupsOf(month);
+      const g = where === 'first' ? groups[0] : groups[groups.length - 1];
+      assert.deepEqual(span(g), { part, dates }, `${month} ${where}`);
+    }
+    // Every day of the month is in exactly one group, in order.
+    assert.deepEqual(
+      groupsOf('2024-09').flatMap((g) => g.rows.map((r) => r.date)),
+      monthDates('2024-09'),
+    );
+  });
+
+  test('monthDates gives every day of the month', () => {
+    assert.deepEqual(
+      ['2024-02', '2023-02', '2024-09', '2024-12', 'nonsense'].map((m) => monthDates(m).length),
+      [29, 28, 30, 31, 0],
+    );
+  });
+});
+
+describe('loading a month', () => {
+  test('saved days, the single covering contract and blank days', () => {
+    useRecord();
+    const days = [day('2024-09-02', 8, 'c1', { note: 'chantier A', travelEligible: false }), day('2024-09-04', 9, '')];
+    const rows = buildMonthRows('2024-09', days, undefined);
+    const at = (date) => rows.find((r) => r.date === date);
+    assert.equal(rows.length, 30);
+    assert.deepEqual(at('2024-09-02'), row('2024-09-02', '8', { note: 'chantier A', hasExisting: true, travelEligible: false }));
+    // A saved day without contract takes the single covering one.
+    assert.equal(at('2024-09-04').contractId, 'c1');
+    assert.deepEqual(at('2024-09-05'), row('2024-09-05', ''));
+    // Two contracts cover the 17th: none is chosen.
+    assert.equal(at('2024-09-17').contractId, '');
+  });
+
+  test('a draft wins field by field over the saved values', () => {
+    const days = [day('2024-09-02', 8, 'c1', { note: 'saved note' })];
+    const draft = {
+      updatedAt: 1,
+      rows: [
+        { date: '2024-09-02', hours: '6', note: 'draft note', contractId: 'c1', mealEligible: false, travelEligible: true, otherEligible: true },
+        { date: '2024-09-05', hours: '7.5', note: '', contractId: '', mealEligible: true, travelEligible: true, otherEligible: false },
+        { date: '2024-09-06', note: 'no hours member' },
+      ],
+    };
+    const rows = buildMonthRows('2024-09', days, draft);
+    const at = (date) => rows.find((r) => r.date === date);
+    assert.deepEqual(at('2024-09-02'), row('2024-09-02', '6', { note: 'draft note', hasExisting: true, mealEligible: false }));
+    // An empty contract in the draft stays empty even though one contract covers the date.
+    assert.deepEqual(at('2024-09-05'), row('2024-09-05', '7.5', { contractId: '', otherEligible: false }));
+    assert.deepEqual(at('2024-09-06'), row('2024-09-06', '', { note: 'no hours member', contractId: '' }));
+  });
+
+  test('a contract that is gone or does not cover the date falls back, keeping the hours', () => {
+    const draftRow = (date, contractId) => ({ date, hours: '8', note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true });
+    const days = [day('2024-09-02', 8, 'c1')];
+    const draft = {
+      updatedAt: 1,
+      rows: [draftRow('2024-09-02', 'gone'), draftRow('2024-09-03', 'gone'), draftRow('2024-09-17', 'gone'), draftRow('2024-09-04', 'c3')],
+    };
+    const rows = buildMonthRows('2024-09', days, draft);
+    const ids = Object.fromEntries(rows.filter((r) => r.hours).map((r) => [r.date, [r.contractId, r.hours]]));
+    assert.deepEqual(ids, {
+      '2024-09-02': ['c1', '8'], // the saved entry's contract
+      '2024-09-03': ['c1', '8'], // the single covering contract
+      '2024-09-17': ['', '8'], // two cover: none
+      '2024-09-04': ['c1', '8'], // c3 ended in June
+    });
+  });
+
+  test('a saved day whose contract is gone or shortened keeps it, and a save blocks it', () => {
+    useRecord();
+    const days = [day('2025-02-03', 8, 'gone'), day('2025-02-04', 8, 'c1')];
+    const rows = buildMonthRows('2025-02', days, undefined);
+    const lines = planGridSave(rows, days).blocked;
+    assert.deepEqual(lines, [
+      '2025-02-03 : aucun contrat valide pour cette date',
+      '2025-02-04 : le contrat sélectionné ne couvre pas cette date',
+    ]);
+  });
+});
+
+describe('unsaved changes', () => {
+  test('a row against the saved entry of its date', () => {
+    const saved = day('2024-09-02', 8, 'c1', { note: 'A' });
+    const base = { hasExisting: true, note: 'A' };
+    const cases = [
+      ['blank, nothing saved', row('2024-09-02', ''), undefined, false],
+      ['hours, nothing saved', row('2024-09-02', '8'), undefined, true],
+      ['0, nothing saved', row('2024-09-02', '0'), undefined, false],
+      ['negative, nothing saved', row('2024-09-02', '-3'), undefined, false],
+      ['note only, nothing saved', row('2024-09-02', '', { note: 'x', contractId: 'c2' }), undefined, false],
+      ['cleared over a saved day', row('2024-09-02', '', base), saved, true],
+      ['0 over a saved day', row('2024-09-02', '0', base), saved, true],
+      ['blank over a saved 0', row('2024-09-02', '', base), day('2024-09-02', 0), false],
+      ['same values', row('2024-09-02', '8', base), saved, false],
+      ['same value written differently', row('2024-09-02', ' 8.00 ', base), saved, false],
+      ['within 0.0001', row('2024-09-02', '8.00005', base), saved, false],
+      ['other hours', row('2024-09-02', '8.01', base), saved, true],
+      ['hours beyond any number', row('2024-09-02', '1e999', base), saved, true],
+      ['other contract', row('2024-09-02', '8', { ...base, contractId: 'c2' }), saved, true],
+      ['other note', row('2024-09-02', '8', { ...base, note: 'B' }), saved, true],
+      ['missing contract and note count as empty', row('2024-09-02', '8', { contractId: '' }), { date: '2024-09-02', hours: 8 }, false],
+      ['missing flag counts as true', row('2024-09-02', '8', base), { ...saved, mealEligible: undefined }, false],
+      ['flag differs', row('2024-09-02', '8', { ...base, travelEligible: false }), saved, true],
+      ['saved flag false, grid true', row('2024-09-02', '8', base), { ...saved, otherEligible: false }, true],
+    ];
+    for (const [name, r, s, expected] of cases) assert.equal(rowDiffers(r, s), expected, name);
+  });
+
+  test('the grid has unsaved changes as soon as one row differs', () => {
+    const days = [day('2024-09-02', 8)];
+    const rows = buildMonthRows('2024-09', days, undefined);
+    assert.equal(rowsHaveUnsavedChanges(rows, days), false);
+    rows[10].hours = '5';
+    assert.equal(rowsHaveUnsavedChanges(rows, days), true);
+    rows[10].hours = '';
+    rows[1].hours = '0';
+    assert.equal(rowsHaveUnsavedChanges(rows, days), true);
+    assert.equal(rowsHaveUnsavedChanges([], days), false);
+  });
+});
+
+describe('saving rows', () => {
+  test('each row is classified on its trimmed hours, in order', () => {
+    const invalid = { kind: 'blocked', line: '2024-09-05 : heures invalides (0 à 24)' };
+    const noContract = { kind: 'blocked', line: '2024-09-05 : aucun contrat valide pour cette date' };
+    const notCovering = { kind: 'blocked', line: '2024-09-05 : le contrat sélectionné ne couvre pas cette date' };
+    const planned = (hours, over = {}) => ({ kind: 'planned', entry: day('2024-09-05', hours, 'c1', over) });
+    const cases = [
+      ['empty', row('2024-09-05', ''), { kind: 'ignored' }],
+      ['empty over a saved day', row('2024-09-05', '  ', { hasExisting: true }), { kind: 'removal', date: '2024-09-05' }],
+      ['not a number', row('2024-09-05', 'abc'), invalid],
+      ['25', row('2024-09-05', '25'), invalid],
+      ['negative', row('2024-09-05', '-1'), invalid],
+      ['25 without contract is still invalid first', row('2024-09-05', '25', { contractId: '' }), invalid],
+      ['exactly 0', row('2024-09-05', '0'), { kind: 'ignored' }],
+      ['exactly 0 over a saved day', row('2024-09-05', '0.0', { hasExisting: true }), { kind: 'removal', date: '2024-09-05' }],
+      ['no contract chosen', row('2024-09-05', '8', { contractId: '' }), noContract],
+      ['unknown contract', row('2024-09-05', '8', { contractId: 'zz' }), noContract],
+      ['contract not covering', row('2024-09-05', '8', { contractId: 'c3' }), notCovering],
+      ['7.3 accepted as typed', row('2024-09-05', '7.3', { note: 'n' }), planned(7.3, { note: 'n' })],
+      ['24', row('2024-09-05', ' 24 '), planned(24)],
+      ['flags kept', row('2024-09-05', '8', { mealEligible: false }), planned(8, { mealEligible: false })],
+    ];
+    for (const [name, r, expected] of cases) assert.deepEqual(classifyGridRow(r), expected, name);
+  });
+
+  test('a plan counts additions and modifications against the saved days, and merges sorted', () => {
+    const days = [day('2024-09-10', 8), day('2024-09-02', 8), day('2024-09-02', 3), day('2024-09-03', 8), day('2024-08-30', 5)];
+    const rows = [
+      row('2024-09-02', '6', { hasExisting: true }),
+      row('2024-09-03', '', { hasExisting: true }),
+      row('2024-09-04', '7'),
+      row('2024-09-05', '0'),
+    ];
+    const plan = planGridSave(rows, days);
+    assert.deepEqual(
+      { blocked: plan.blocked, removals: plan.removals, added: plan.added, updated: plan.updated },
+      { blocked: [], removals: ['2024-09-03'], added: 1, updated: 1 },
+    );
+    const merged = mergeSavedDays(days, plan.planned, plan.removals);
+    assert.deepEqual(
+      merged.map((d) => [d.date, d.hours]),
+      [
+        ['2024-08-30', 5],
+        ['2024-09-02', 6],
+        ['2024-09-04', 7],
+        ['2024-09-10', 8],
+      ],
+    );
+  });
+});
+
+describe('presets, totals and preview', () => {
+  test('a positive preset fills blank covered weekdays only', () => {
+    const rows = buildMonthRows('2024-09', [], undefined);
+    const at = (date) => rows.find((r) => r.date === date);
+    at('2024-09-03').hours = '0';
+    at('2024-09-04').contractId = 'c3';
+    fillPreset(rows, 7.5);
+    const pick = (date) => [at(date).hours, at(date).contractId];
+    assert.deepEqual(
+      ['2024-09-02', '2024-09-03', '2024-09-04', '2024-09-07', '2024-09-08', '2024-09-17'].map(pick),
+      [
+        ['7.5', 'c1'],
+        ['0', 'c1'], // any text stays
+        ['7.5', 'c3'], // a chosen contract stays
+        ['', 'c1'], // Saturday
+        ['', 'c1'], // Sunday
+        ['7.5', ''], // two contracts: left to choose
+      ],
+    );
+    // January 2025 is covered by no contract: nothing is filled.
+    const jan = fillPreset(buildMonthRows('2025-01', [], undefined), 8);
+    assert.ok(jan.every((r) => r.hours === ''));
+  });
+
+  test('week totals, the summary figures and the heading figures read the hours their own way', () => {
+    const rows = [
+      row('2024-09-02', '8'),
+      row('2024-09-03', '-2'),
+      row('2024-09-04', '30'),
+      row('2024-09-05', 'abc'),
+      row('2024-09-06', '0', { hasExisting: true }),
+      row('2024-09-07', ''),
+      row('2024-09-09', '7.5'),
+      row('2024-09-10', '7,5', { hasExisting: true }),
+    ];
+    assert.equal(weekHours(rows, '2024-W36'), 36);
+    assert.equal(weekHours(rows, '2024-W37'), 7.5);
+    assert.deepEqual(gridSummaryFigures(rows), { n: 8, filled: 7, saved: 2, total: 43.5 });
+    // The heading reads a decimal comma and counts only values above 0.
+    assert.deepEqual(monthHeaderFigures(rows), { hours: 53, days: 4 });
+  });
+
+  test('the preview replaces the grid’s dates and leaves out what a save would not store', () => {
+    const days = [day('2024-08-30', 5), day('2024-09-02', 8), day('2024-09-03', 8), day('2024-09-04', 8)];
+    const rows = [
+      row('2024-09-02', '30', { hasExisting: true }),
+      row('2024-09-03', '0', { hasExisting: true }),
+      row('2024-09-04', '6', { hasExisting: true, note: 'n' }),
+      row('2024-09-05', '7'),
+      row('2024-09-17', '8', { contractId: '' }),
+      row('2024-09-18', '8', { contractId: 'c3' }),
+      row('2024-09-19', 'x'),
+    ];
+    assert.deepEqual(previewDays(rows, days), [day('2024-08-30', 5), day('2024-09-04', 6, 'c1', { note: 'n' }), day('2024-09-05', 7)]);
+    assert.equal(previewDays([], days), undefined);
+  });
+});
