@@ -90,10 +90,14 @@ function historyRow(r) {
   );
 }
 
-/** Render step 8. */
-export function renderReserves() {
+/**
+ * Render step 8.
+ * @param {{ rows: import('../payroll/types.js').ComputedDay[], sum: import('../payroll/types.js').Totals }} [all]
+ *   the computation of all saved days, when the caller already has it
+ */
+export function renderReserves(all) {
   if (!byId('r-total-balance')) return;
-  const all = compute();
+  all ??= compute();
   const s = reserveStats(all);
   setText('r-holiday-earned', euro(s.holidayEarned));
   setText('r-holiday-requested', euro(s.holidayRequested));

@@ -1,0 +1,286 @@
+// Dashboard: figures, bar chart and hours ring for seeded records, the period
+// controls with the stored month, the call-out, the header on narrow windows.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const NOW = '2026-09-15T10:00:00';
+const SETTINGS_2026 = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
+const contract = (id, start, end, agency = 'Baumont AG') => ({ id, agency, start, end, rate: 35.5, paySettings: { ...SETTINGS_2026 } });
+const day = (date, hours, contractId = 'c1') => ({ date, hours, note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true });
+
+/** September 2026: 259 h, of which 57 h beyond 45 h in their ISO weeks. */
+function referenceMonthDays() {
+  const days = [day('2026-09-01', 8), day('2026-09-02', 8), day('2026-09-03', 6)];
+  for (const first of [7, 14, 21]) for (let i = 0; i < 5; i++) days.push(day(`2026-09-${String(first + i).padStart(2, '0')}`, 12));
+  days.push(day('2026-09-28', 20), day('2026-09-29', 20), day('2026-09-30', 17));
+  return days;
+}
+const REFERENCE = { contracts: [contract('c1', '2026-09-01', '2026-09-30')], days: referenceMonthDays() };
+
+/** @param {string} lang @param {object | null} record @param {object} [opts] */
+const open = (lang, record, opts = {}) =>
+  openPage(browser, server.url, {
+    time: NOW,
+    locale: `${lang}-CH`,
+    ...opts,
+    storage: { tavorin_test_language: lang, ...(record ? { 'tavorin-v6-test-vierge': JSON.stringify(record) } : {}), ...opts.storage },
+  });
+
+/** A whole number in the platform's grouping for a locale. */
+const grouped = (page, locale, n) => page.evaluate(([loc, v]) => new Intl.NumberFormat(loc).format(v), [locale, n]);
+
+/** Amounts in the platform's CHF format for a locale, for the expected texts. @param {import('playwright-core').Page} page @param {string} locale @param {number[]} amounts */
+const chf = (page, locale, amounts) =>
+  page.evaluate(
+    ([loc, list]) =>
+      list.map((n) => new Intl.NumberFormat(loc, { style: 'currency', currency: 'CHF', minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(n)),
+    [locale, amounts],
+  );
+
+const text = (page, id) => page.locator(`#${id}`).innerText();
+
+/** Bars as the user sees them: height, value label, month label, tool-tip, active mark. */
+const bars = (page) =>
+  page.$$eval('#d-month-bars .bar-col', (cols) =>
+    cols.map((c) => ({
+      height: Math.round(c.querySelector('.bar').getBoundingClientRect().height),
+      value: c.querySelector('.bar-value').textContent,
+      label: c.querySelector('.bar-label').textContent,
+      title: c.getAttribute('title'),
+      active: c.querySelector('.bar').classList.contains('active'),
+    })),
+  );
+
+/** Share of the ring (in percent of the circle) drawn in each colour. */
+const ringSpans = (page) =>
+  page.$eval('#d-hours-donut', (el) => {
+    const img = getComputedStyle(el).backgroundImage;
+    const stops = [];
+    for (const m of img.matchAll(/rgb\((\d+), (\d+), (\d+)\)((?: [\d.]+%)*)/g)) {
+      for (const at of m[4].trim().split(' ').filter(Boolean)) stops.push({ color: `${m[1]},${m[2]},${m[3]}`, at: parseFloat(at) });
+    }
+    const spans = {};
+    for (let i = 0; i + 1 < stops.length; i++) {
+      if (stops[i].color === stops[i + 1].color) spans[stops[i].color] = (spans[stops[i].color] ?? 0) + stops[i + 1].at - stops[i].at;
+    }
+    return { normal: spans['45,125,255'] ?? 0, extra: spans['243,72,147'] ?? 0 };
+  });
+
+test('reference month: cards, situation, reserves, chart and ring in fr-CH and de-CH', async () => {
+  const cases = [
+    { lang: 'fr', locale: 'fr-CH', hoursLabel: 'Heures effectuées', caption: 'Salaires nets mensuels · 2026', slogan: ['Une saisie simple.', 'Une vision claire.'] },
+    { lang: 'de', locale: 'de-CH', hoursLabel: 'Geleistete Stunden', caption: 'Monatliche Nettolöhne · 2026', slogan: ['Einfach erfassen.', 'Klar im Blick.'] },
+  ];
+  for (const c of cases) {
+    const { page, errors, context } = await open(c.lang, REFERENCE);
+    const [gross, net, bonus, basis, holiday, thirteenth, zero, netSep] = await chf(page, c.locale, [
+      9631.31461, 8056.34436, 436.81461, 7328.807, 955.676493, 707.008077, 0, 8056.34436,
+    ]);
+    const figures = {};
+    for (const id of ['d-hours', 'd-gross', 'd-net', 'd-ot', 'd-contracts', 'd-bonus', 'd-base', 'd-bonus-gross', 'd-gross-total', 'd-net-est',
+      'd-holiday-copy', 'd-holiday-demand', 'd-holiday-balance', 'd-13-copy', 'd-13-demand', 'd-13-balance', 'd-total-hours', 'd-normal-hours',
+      'd-extra-hours', 'd-normal-pct', 'd-extra-pct', 'd-chart-caption']) figures[id] = await text(page, id);
+    assert.deepEqual(figures, {
+      'd-hours': '259 h',
+      'd-gross': gross,
+      'd-net': net,
+      'd-ot': '57 h',
+      'd-contracts': '1',
+      'd-bonus': bonus,
+      'd-base': basis,
+      'd-bonus-gross': bonus,
+      'd-gross-total': gross,
+      'd-net-est': net,
+      'd-holiday-copy': holiday,
+      'd-holiday-demand': zero,
+      'd-holiday-balance': holiday,
+      'd-13-copy': thirteenth,
+      'd-13-demand': zero,
+      'd-13-balance': thirteenth,
+      'd-total-hours': '259 h',
+      'd-normal-hours': '202 h',
+      'd-extra-hours': '57 h',
+      'd-normal-pct': '78%',
+      'd-extra-pct': '22%',
+      'd-chart-caption': c.caption,
+    }, c.lang);
+    assert.equal(await page.locator('#dashboard .dash-card .card-label').first().innerText(), c.hoursLabel);
+
+    const list = await bars(page);
+    assert.deepEqual(list.map((b) => b.label), ['Jan', 'Fév', 'Mar', 'Avr', 'Mai', 'Juin', 'Juil', 'Aoû', 'Sep', 'Oct', 'Nov', 'Déc']);
+    assert.deepEqual(list.map((b) => b.height), [8, 8, 8, 8, 8, 8, 8, 8, 118, 8, 8, 8]);
+    assert.deepEqual(list.map((b) => b.active), list.map((b) => b.label === 'Sep'));
+    assert.equal(list[8].value, `${await grouped(page, c.locale, 8056)} CHF`);
+    assert.equal(list[8].title, `Sep : ${netSep}`);
+    assert.ok(list.filter((_, i) => i !== 8).every((b) => b.value === ''), 'empty months carry no value label');
+    assert.equal(list[0].title, `Jan : ${zero}`);
+    assert.deepEqual(await ringSpans(page), { normal: 78, extra: 22 });
+
+    const slogan = page.locator('h1.view-title.dashboard-slogan');
+    assert.equal((await slogan.innerText()).replace(/\s+/g, ' ').trim(), c.slogan.join(' '));
+    assert.equal(await slogan.getAttribute('aria-label'), c.slogan.join(' '));
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('no saved days: zero amounts, 0 h, twelve stubs, 0% twice, the ring in the overtime colour', async () => {
+  const { page, errors, context } = await open('fr', null);
+  const [zero] = await chf(page, 'fr-CH', [0]);
+  for (const id of ['d-gross', 'd-net', 'd-bonus', 'd-base', 'd-bonus-gross', 'd-gross-total', 'd-net-est',
+    'd-holiday-copy', 'd-holiday-demand', 'd-holiday-balance', 'd-13-copy', 'd-13-demand', 'd-13-balance']) {
+    assert.equal(await text(page, id), zero, id);
+  }
+  for (const id of ['d-hours', 'd-ot', 'd-total-hours', 'd-normal-hours', 'd-extra-hours']) assert.equal(await text(page, id), '0 h', id);
+  assert.equal(await text(page, 'd-contracts'), '0');
+  const list = await bars(page);
+  assert.equal(list.length, 12);
+  assert.ok(list.every((b) => b.height === 8 && b.value === ''), JSON.stringify(list));
+  assert.deepEqual([await text(page, 'd-normal-pct'), await text(page, 'd-extra-pct')], ['0%', '0%']);
+  assert.deepEqual(await ringSpans(page), { normal: 0, extra: 100 });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('twelve months of equal net all reach 118 px', async () => {
+  const days = Array.from({ length: 12 }, (_, i) => day(`2026-${String(i + 1).padStart(2, '0')}-14`, 8));
+  const { page, context } = await open('fr', { contracts: [contract('c1', '2026-01-01', '2026-12-31')], days });
+  const list = await bars(page);
+  assert.deepEqual(list.map((b) => b.height), Array(12).fill(118));
+  assert.ok(list.every((b) => b.value !== ''), 'every month has a value label');
+  await context.close();
+});
+
+test('March 2024 in month mode, then year mode, a typed year, and a restart on the stored month', async () => {
+  const record = {
+    contracts: [contract('c1', '2023-01-01', '2024-12-31')],
+    days: [day('2024-03-12', 8), day('2023-06-06', 10), day('2023-06-07', 6)],
+  };
+  const { page, context } = await open('fr', record);
+  const visible = async () => ({
+    month: await page.locator('#dashboard-month').isVisible(),
+    year: await page.locator('#dashboard-year').isVisible(),
+  });
+  assert.deepEqual(await visible(), { month: true, year: false });
+
+  await page.selectOption('#dashboard-month', '2024-03');
+  assert.equal(await text(page, 'd-hours'), '8 h');
+  assert.equal(await text(page, 'd-chart-caption'), 'Salaires nets mensuels · 2024');
+  assert.deepEqual((await bars(page)).map((b) => b.active), Array.from({ length: 12 }, (_, i) => i === 2));
+  assert.equal(await page.evaluate(() => localStorage.getItem('tavorin_test_dashboard_month')), '2024-03');
+
+  await page.selectOption('#dashboard-period-mode', 'year');
+  assert.deepEqual(await visible(), { month: false, year: true });
+  assert.equal(await page.inputValue('#dashboard-year'), '2024');
+  assert.equal(await text(page, 'd-chart-caption'), 'Salaires nets mensuels · 2024');
+  assert.ok((await bars(page)).every((b) => !b.active), 'no active bar in year mode');
+
+  await page.fill('#dashboard-year', '2023');
+  await page.locator('#dashboard-year').blur();
+  assert.equal(await text(page, 'd-hours'), '16 h');
+  assert.equal(await text(page, 'd-chart-caption'), 'Salaires nets mensuels · 2023');
+  const list = await bars(page);
+  assert.equal(list[5].height, 118, 'June 2023 is the tallest month');
+  assert.ok(list.every((b, i) => i === 5 || b.height === 8));
+
+  await page.selectOption('#dashboard-period-mode', 'month');
+  assert.equal(await page.inputValue('#dashboard-month'), '2024-03', 'the month stays March 2024');
+
+  await page.selectOption('#dashboard-period-mode', 'year');
+  await page.reload();
+  assert.deepEqual(await visible(), { month: true, year: false }, 'a restart opens in month mode');
+  assert.equal(await page.inputValue('#dashboard-month'), '2024-03');
+  assert.equal(await text(page, 'd-hours'), '8 h');
+  await context.close();
+});
+
+test('"Période actuelle" moves month and year to today and keeps the mode', async () => {
+  const { page, context } = await open('fr', null, { storage: { tavorin_test_dashboard_month: '2024-03' } });
+  assert.equal(await page.inputValue('#dashboard-month'), '2024-03');
+  await page.selectOption('#dashboard-period-mode', 'year');
+  await page.fill('#dashboard-year', '2021');
+  await page.locator('#dashboard-year').blur();
+  assert.equal(await text(page, 'd-chart-caption'), 'Salaires nets mensuels · 2021');
+
+  await page.click('#dashboard-current');
+  assert.equal(await page.inputValue('#dashboard-period-mode'), 'year');
+  assert.equal(await page.inputValue('#dashboard-year'), '2026');
+  assert.equal(await text(page, 'd-chart-caption'), 'Salaires nets mensuels · 2026');
+  assert.equal(await page.evaluate(() => localStorage.getItem('tavorin_test_dashboard_month')), '2026-09');
+  await page.selectOption('#dashboard-period-mode', 'month');
+  assert.equal(await page.inputValue('#dashboard-month'), '2026-09');
+
+  // An emptied year field means the current year.
+  await page.selectOption('#dashboard-period-mode', 'year');
+  await page.fill('#dashboard-year', '');
+  await page.locator('#dashboard-year').blur();
+  assert.equal(await page.inputValue('#dashboard-year'), '2026');
+  await context.close();
+});
+
+test('the guided-setup call-out: without contracts until "Plus tard", never with a contract', async () => {
+  const { page, context } = await open('fr', null);
+  const callout = page.locator('#onboarding-callout');
+  assert.ok(await callout.isVisible());
+  assert.match(await callout.innerText(), /Première utilisation \?/);
+  await page.click('#onboarding-callout-later');
+  assert.ok(!(await callout.isVisible()));
+  await page.click('#sidebar [data-view="salary"]');
+  await page.click('#sidebar [data-view="dashboard"]');
+  assert.ok(!(await callout.isVisible()), 'still hidden after other renders');
+  await page.reload();
+  assert.ok(await callout.isVisible(), 'back at the next start');
+  await context.close();
+
+  const withContract = await open('fr', REFERENCE);
+  assert.ok(!(await withContract.page.locator('#onboarding-callout').isVisible()));
+  await withContract.context.close();
+});
+
+test('narrow window: header logo, slogan fitted to its line, reserve captions by panel width', async () => {
+  const { page, context } = await open('de', REFERENCE, { viewport: { width: 390, height: 800 } });
+  const header = page.locator('#dashboard .dashboard-header');
+  const first = header.locator(':scope > *').first();
+  assert.equal(await first.evaluate((el) => el.tagName), 'IMG');
+  assert.equal(await first.getAttribute('alt'), 'Tavorin');
+  assert.ok(await first.isVisible());
+  const fit = () =>
+    page.evaluate(() => {
+      const title = document.querySelector('h1.dashboard-slogan');
+      const line = title.querySelector('.slogan-line');
+      return { right: line.getBoundingClientRect().right, limit: title.getBoundingClientRect().right, transform: line.style.transform };
+    });
+  let f = await fit();
+  assert.match(f.transform, /^scaleX\(0\.\d{4}\)$/);
+  assert.ok(f.right <= f.limit, JSON.stringify(f));
+  assert.ok(await page.locator('#dashboard .reserve-caption').first().isVisible(), 'captions on a narrow panel');
+  assert.equal(await page.locator('#dashboard .reserve-caption').first().innerText(), 'Erworben');
+  assert.ok(!(await page.locator('#dashboard .reserve-head').isVisible()));
+
+  await page.click('[data-lang-btn="it"]');
+  await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+  f = await fit();
+  assert.ok(f.right <= f.limit, `after the language change ${JSON.stringify(f)}`);
+
+  // One column of panels at 700 px: the reserves panel is wider than 590 px.
+  await page.setViewportSize({ width: 700, height: 800 });
+  assert.ok(await page.locator('#dashboard .reserve-head').isVisible());
+  assert.ok(!(await page.locator('#dashboard .reserve-caption').first().isVisible()));
+
+  await page.setViewportSize({ width: 1280, height: 800 });
+  assert.ok(!(await first.isVisible()), 'the logo copy is hidden on wide windows');
+  assert.equal((await fit()).transform, '', 'no squeeze on wide windows');
+  await context.close();
+});
