@@ -247,7 +247,12 @@ function leavePayStep() {
   }
   const pay = normalizedPaySettings(draft);
   for (const key of PAY_SETTING_KEYS) {
-    const v = Number(obValue(`ob-${key}`));
+    const text = obValue(`ob-${key}`);
+    // The summary shows an empty weekly limit or overtime field as the
+    // prepared value (45 h, 25 %); storing 0 there would make every hour
+    // overtime, or overtime unpaid, against what the user confirmed.
+    if (text.trim() === '' && (key === 'limit' || key === 'ot')) continue;
+    const v = Number(text);
     if (Number.isFinite(v) && v >= 0) pay[key] = v;
   }
   draft.paySettings = pay;

@@ -1,0 +1,495 @@
+import { test, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { memoryStorage, useStorage, writeKey, readKey } from '../../web/store/storage.js';
+import * as store from '../../web/store/store.js';
+import {
+  backupText,
+  csvText,
+  parseBackup,
+  restoredRecord,
+  restoreFromText,
+  tavorinLppBackupData,
+  tavorinLppRestoreData,
+  eraseStoredData,
+  INVALID_BACKUP_MESSAGE,
+  RESTORE_QUESTION,
+} from '../../web/store/backup.js';
+import { compute } from '../../web/payroll/compute.js';
+
+const P = 'tavorin-lpp-contract-v1:';
+const DEFAULT_SETTINGS = {
+  limit: 45, ot: 25, bvgBasis: 23.4, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4,
+  vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33,
+};
+const TEXT_FIELDS = ['reportTemplate', 'customerCompany', 'companyStreet', 'companyCity', 'customerName', 'orderNumber', 'siteNumber', 'reportEmail'];
+
+/**
+ * A storage like the web view's: optional size limit (key + value lengths)
+ * and keys whose writes are refused.
+ */
+function testStorage({ quota = Infinity, refuse = () => false } = {}) {
+  const map = new Map();
+  const used = () => [...map].reduce((n, [k, v]) => n + k.length + v.length, 0);
+  const s = {
+    quota,
+    refuse,
+    map,
+    used,
+    getItem: (k) => (map.has(String(k)) ? map.get(String(k)) : null),
+    setItem(k, v) {
+      k = String(k);
+      v = String(v);
+      if (s.refuse(k)) throw new Error('QuotaExceededError');
+      const old = map.has(k) ? k.length + map.get(k).length : 0;
+      if (used() - old + k.length + v.length > s.quota) throw new Error('QuotaExceededError');
+      map.set(k, v);
+    },
+    removeItem: (k) => void map.delete(String(k)),
+    key: (i) => [...map.keys()][i] ?? null,
+    get length() {
+      return map.size;
+    },
+  };
+  return s;
+}
+
+/** The stored keys and texts, independent of insertion order. */
+const snapshot = (s) => Object.fromEntries([...s.map].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
+
+/** Restores quietly: answers the question with `answer`, records alerts. */
+function restore(text, answer = true) {
+  const alerts = [];
+  const questions = [];
+  const result = restoreFromText(text, {
+    confirm: (q) => (questions.push(q), answer),
+    alert: (m) => alerts.push(m),
+    current: store.data,
+  });
+  return { ...result, alerts, questions };
+}
+
+beforeEach(() => {
+  useStorage(memoryStorage());
+  store.setData(store.defaultData());
+});
+
+test('backup of the default record: version 2, the eight members, no preferences, two-space indentation', () => {
+  const text = backupText();
+  const expected = {
+    version: 2,
+    profile: { firstName: '', lastName: '', birthDate: '', street: '', postalCode: '', city: '', phone: '', email: '' },
+    onboarding: { completed: false, dismissed: false },
+    contracts: [],
+    days: [],
+    settings: DEFAULT_SETTINGS,
+    payment: { holiday: 'held', thirteenth: 'held' },
+    reportProfile: {
+      employeeName: '', employeeStreet: '', employeeCity: '', customerCompany: '', companyStreet: '', companyCity: '',
+      customerName: '', orderNumber: '', reportNumber: '', siteNumber: '', siteNumbers: [], email: '',
+    },
+    reserveRequests: [],
+    lppContractPreferences: {},
+  };
+  assert.equal(text, JSON.stringify(expected, null, 2));
+  assert.match(text, /^\{\n {2}"version": 2,\n {2}"profile": \{\n {4}"firstName": ""/);
+});
+
+test('backup carries extra record members after the known ones and only readable preferences', () => {
+  const s = testStorage();
+  useStorage(s);
+  store.setData({ ...store.defaultData(), legacyNote: 'kept', version: 9 });
+  writeKey(`${P}a|2026-01-05`, '{"subject":"no"}');
+  writeKey(`${P}b|2026-01-05`, '{broken');
+  writeKey(`${P}c|2026-01-05`, '[1,2]');
+  writeKey(`${P}d|2026-01-05`, '7');
+  writeKey('other-key', '{"subject":"yes"}');
+  const parsed = JSON.parse(backupText());
+  assert.deepEqual(Object.keys(parsed), [
+    'version', 'profile', 'onboarding', 'contracts', 'days', 'settings', 'payment', 'reportProfile', 'reserveRequests',
+    'legacyNote', 'lppContractPreferences',
+  ]);
+  assert.equal(parsed.version, 2);
+  assert.deepEqual(parsed.lppContractPreferences, { [`${P}a|2026-01-05`]: { subject: 'no' } });
+});
+
+test('backup preferences: a storage that cannot be listed gives what was gathered, with a warning', () => {
+  const s = testStorage();
+  s.key = () => {
+    throw new Error('denied');
+  };
+  Object.defineProperty(s, 'length', { get: () => 3 });
+  useStorage(s);
+  const warn = console.warn;
+  const warnings = [];
+  console.warn = (...a) => warnings.push(a);
+  try {
+    assert.deepEqual(tavorinLppBackupData(), {});
+  } finally {
+    console.warn = warn;
+  }
+  assert.equal(warnings.length, 1);
+});
+
+test('hours export', () => {
+  const contracts = [
+    { id: 'a', agency: 'Baumont; AG', start: '2026-01-01', end: '2026-12-31', rate: 36.355, paySettings: {} },
+    { id: 'b', agency: 'Khronos', start: '2026-01-01', end: '2026-12-31', rate: 35.5, paySettings: {} },
+  ];
+  const BOM = '\uFEFF';
+  const HEADER = 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF';
+  const cases = [
+    { name: 'no saved days: the header alone', days: [], lines: [] },
+    {
+      name: 'agency with ";" and unrounded shortest numbers',
+      days: [{ date: '2026-03-02', hours: 25 / 3, note: 'a;b', contractId: 'a' }],
+      lines: ['2026-03-02;Baumont, AG;8.333333333333334;8.333333333333334;0;36.355;302.9583333333333'],
+    },
+    {
+      name: 'a day without a unique contract: empty agency and rate, gross 0',
+      days: [{ date: '2026-03-03', hours: 7.5, contractId: '' }],
+      lines: ['2026-03-03;;7.5;7.5;0;;0'],
+    },
+    {
+      name: 'days in date order, overtime beyond the weekly 45 h',
+      days: [
+        { date: '2026-03-04', hours: 20, contractId: 'b' },
+        { date: '2026-03-02', hours: 30, contractId: 'b' },
+      ],
+      lines: ['2026-03-02;Khronos;30;30;0;35.5;1065', /^2026-03-04;Khronos;20;15;5;35\.5;\d+\.\d+$/],
+    },
+  ];
+  for (const c of cases) {
+    store.setData({ ...store.defaultData(), contracts, days: c.days });
+    const text = csvText(compute().rows);
+    assert.ok(text.startsWith(BOM), c.name);
+    assert.ok(!text.endsWith('\r\n') && !/[^\r]\n/.test(text), `${c.name}: CR LF between lines only`);
+    const lines = text.slice(1).split('\r\n');
+    assert.equal(lines[0], HEADER, c.name);
+    assert.equal(lines.length, c.lines.length + 1, c.name);
+    c.lines.forEach((want, i) => (typeof want === 'string' ? assert.equal(lines[i + 1], want, c.name) : assert.match(lines[i + 1], want, c.name)));
+  }
+});
+
+test('restore acceptance', () => {
+  const ok = (extra) => JSON.stringify({ contracts: [], days: [], settings: {}, ...extra });
+  const cases = [
+    { name: 'settings as an empty object', text: ok(), accepted: true },
+    { name: 'settings as a non-empty text', text: ok({ settings: 'x' }), accepted: true },
+    { name: 'settings null', text: ok({ settings: null }), accepted: false },
+    { name: 'settings missing', text: JSON.stringify({ contracts: [], days: [] }), accepted: false },
+    { name: 'settings 0', text: ok({ settings: 0 }), accepted: false },
+    { name: 'settings empty text', text: ok({ settings: '' }), accepted: false },
+    { name: 'settings false', text: ok({ settings: false }), accepted: false },
+    { name: 'contracts not a list', text: ok({ contracts: {} }), accepted: false },
+    { name: 'days missing', text: JSON.stringify({ contracts: [], settings: {} }), accepted: false },
+    { name: 'not JSON', text: '{"contracts": [', accepted: false },
+    { name: 'a list', text: '[]', accepted: false },
+    { name: 'null', text: 'null', accepted: false },
+    { name: 'empty file', text: '', accepted: false },
+  ];
+  for (const c of cases) {
+    assert.equal(parseBackup(c.text) !== null, c.accepted, c.name);
+    const s = testStorage();
+    useStorage(s);
+    s.setItem(store.STORE, '{"contracts":[],"days":[],"old":1}');
+    const before = snapshot(s);
+    const r = restore(c.text);
+    if (c.accepted) {
+      assert.equal(r.status, 'restored', c.name);
+      assert.deepEqual(r.questions, [RESTORE_QUESTION], c.name);
+      assert.deepEqual(r.alerts, [], c.name);
+    } else {
+      assert.equal(r.status, 'invalid', c.name);
+      assert.deepEqual(r.questions, [], `${c.name}: no question`);
+      assert.deepEqual(r.alerts, [INVALID_BACKUP_MESSAGE], c.name);
+      assert.deepEqual(snapshot(s), before, `${c.name}: storage unchanged`);
+    }
+  }
+});
+
+test('restore declined changes nothing', () => {
+  const s = testStorage();
+  useStorage(s);
+  s.setItem(store.STORE, '{"contracts":[],"days":[]}');
+  s.setItem(`${P}x|2026-01-01`, '{}');
+  const before = snapshot(s);
+  const r = restore(JSON.stringify({ contracts: [], days: [], settings: {} }), false);
+  assert.equal(r.status, 'declined');
+  assert.deepEqual(r.alerts, []);
+  assert.deepEqual(snapshot(s), before);
+});
+
+test('the restored record: merged profile and report profile, completed contracts, defaults elsewhere', () => {
+  const current = {
+    ...store.defaultData(),
+    profile: { ...store.defaultData().profile, firstName: 'Ada', phone: '079' },
+    reportProfile: { ...store.defaultData().reportProfile, reportNumber: '12', email: 'a@b.ch' },
+    onboarding: { completed: true, dismissed: false },
+    extra: 'current only',
+  };
+  const file = {
+    version: 2,
+    profile: { firstName: 'Lea', city: 'Bern' },
+    onboarding: { completed: true, dismissed: true },
+    contracts: [{ id: 'c1', agency: 'A', siteNumber: 'S9', start: '2026-01-01', end: '2026-02-01', rate: 30 }, 'odd'],
+    days: [{ date: '2026-01-05', hours: '8', odd: true }],
+    settings: { ahv: '5.1', unknown: 3 },
+    payment: { thirteenth: 'paid' },
+    reportProfile: { email: 'c@d.ch' },
+    reserveRequests: { not: 'a list' },
+    lppContractPreferences: {},
+    fileOnly: 1,
+  };
+  const record = restoredRecord(file, current);
+  assert.deepEqual(Object.keys(record), ['profile', 'onboarding', 'contracts', 'days', 'settings', 'payment', 'reportProfile', 'reserveRequests']);
+  assert.deepEqual(record.profile, { ...current.profile, firstName: 'Lea', city: 'Bern' });
+  assert.deepEqual(record.onboarding, { completed: false, dismissed: false });
+  assert.deepEqual(record.contracts[0], {
+    id: 'c1', agency: 'A', siteNumber: 'S9', start: '2026-01-01', end: '2026-02-01', rate: 30,
+    reportTemplate: '', customerCompany: '', companyStreet: '', companyCity: '', customerName: '', orderNumber: '', reportEmail: '',
+  });
+  assert.equal(record.contracts[1], 'odd');
+  assert.deepEqual(file.contracts[0].reportTemplate, undefined, 'the file itself is not changed');
+  assert.deepEqual(record.days, file.days);
+  assert.deepEqual(record.settings, { ...DEFAULT_SETTINGS, ahv: '5.1', unknown: 3 });
+  assert.deepEqual(record.payment, { holiday: 'held', thirteenth: 'paid' });
+  assert.deepEqual(record.reportProfile, { ...current.reportProfile, email: 'c@d.ch' });
+  assert.deepEqual(record.reserveRequests, []);
+});
+
+test('a restored contract without pay settings gets them from the restored settings at the next load', () => {
+  const s = testStorage();
+  useStorage(s);
+  const file = { contracts: [{ id: 'c', agency: 'A', start: '2026-01-01', end: '2026-12-31', rate: 30 }], days: [], settings: { bvgBasis: 20, ahv: 6 } };
+  assert.equal(restore(JSON.stringify(file)).status, 'restored');
+  const loaded = store.load();
+  assert.equal(loaded.contracts[0].paySettings.bvgCoord, 10);
+  assert.equal(loaded.contracts[0].paySettings.ahv, 6);
+});
+
+test('pension preferences restore: only prefixed keys under 500 characters holding objects; old ones always go', () => {
+  const long = (n) => P + 'x'.repeat(n - P.length);
+  const cases = [
+    { name: 'a valid entry', prefs: { [`${P}a|2026-01-01`]: { subject: 'no' } }, kept: [`${P}a|2026-01-01`] },
+    { name: 'key without the prefix', prefs: { 'other|2026-01-01': { subject: 'no' } }, kept: [] },
+    { name: 'key of 500 characters', prefs: { [long(500)]: { subject: 'no' } }, kept: [] },
+    { name: 'key of 499 characters', prefs: { [long(499)]: { subject: 'no' } }, kept: [long(499)] },
+    { name: 'array value', prefs: { [`${P}a|2026-01-01`]: [1] }, kept: [] },
+    { name: 'text value', prefs: { [`${P}a|2026-01-01`]: '{}' }, kept: [] },
+    { name: 'null value', prefs: { [`${P}a|2026-01-01`]: null }, kept: [] },
+    { name: 'an array argument', prefs: [{ subject: 'no' }], kept: [] },
+    { name: 'an empty object', prefs: {}, kept: [] },
+  ];
+  for (const c of cases) {
+    const s = testStorage();
+    useStorage(s);
+    s.setItem(`${P}old|2025-01-01`, '{"subject":"yes"}');
+    s.setItem(`${P}unreadable|2025-01-01`, 'nope');
+    s.setItem('tavorin_test_language', 'de');
+    tavorinLppRestoreData(c.prefs);
+    const stored = Object.keys(snapshot(s)).filter((k) => k.startsWith(P));
+    assert.deepEqual(stored.sort(), [...c.kept].sort(), c.name);
+    for (const k of c.kept) assert.deepEqual(JSON.parse(readKey(k)), c.prefs[k], c.name);
+    assert.equal(readKey('tavorin_test_language'), 'de', c.name);
+  }
+});
+
+test('a refused write puts every key back as it was', () => {
+  const oldPrefs = { [`${P}old|2025-01-01`]: '{"subject":"yes"}', [`${P}same|2026-01-01`]: '{"mode":"auto"}', [`${P}bad|2025-01-01`]: '{x' };
+  const file = {
+    contracts: [{ id: 'n', agency: 'New', start: '2026-02-01', end: '2026-03-01', rate: 40 }],
+    days: [{ date: '2026-02-02', hours: 8, contractId: 'n' }],
+    settings: {},
+    lppContractPreferences: { [`${P}new|2026-02-01`]: { subject: 'no' }, [`${P}same|2026-01-01`]: { mode: 'exception' } },
+  };
+  const text = JSON.stringify(file);
+  const cases = [
+    { name: 'the record refused', refuse: (k) => k === store.STORE, prefsRefused: false },
+    { name: 'a new preference refused', refuse: (k) => k === `${P}new|2026-02-01`, prefsRefused: true },
+    { name: 'every preference refused', refuse: (k) => k.startsWith(P), prefsRefused: true },
+    { name: 'an overwritten preference refused', refuse: (k) => k === `${P}same|2026-01-01`, prefsRefused: true },
+    { name: 'storage full', quota: 'tight', prefsRefused: true },
+  ];
+  for (const c of cases) {
+    const s = testStorage();
+    useStorage(s);
+    s.setItem(store.STORE, JSON.stringify({ ...store.defaultData(), contracts: [{ id: 'old' }] }));
+    for (const [k, v] of Object.entries(oldPrefs)) s.setItem(k, v);
+    s.setItem(store.GRID_DRAFT_STORE, '{"2026-02":{}}');
+    if (c.refuse) s.refuse = c.refuse;
+    if (c.quota) s.quota = s.used() + 40;
+    const before = snapshot(s);
+    const warn = console.warn;
+    console.warn = () => {};
+    try {
+      const r = restore(text);
+      assert.equal(r.status, 'refused', c.name);
+      assert.deepEqual(r.alerts, [INVALID_BACKUP_MESSAGE], c.name);
+      // The preferences alone: refused with the same keys, or stored.
+      if (c.prefsRefused) assert.throws(() => tavorinLppRestoreData(file.lppContractPreferences), c.name);
+    } finally {
+      console.warn = warn;
+    }
+    assert.deepEqual(snapshot(s), before, c.name);
+  }
+});
+
+test('erase removes the record and every preference; language, dashboard month and drafts stay', () => {
+  const s = testStorage();
+  useStorage(s);
+  const side = { tavorin_test_language: 'it', tavorin_test_dashboard_month: '2026-04', [store.GRID_DRAFT_STORE]: '{"2026-04":{}}' };
+  for (const [k, v] of Object.entries(side)) s.setItem(k, v);
+  s.setItem(store.STORE, '{"contracts":[],"days":[]}');
+  s.setItem(`${P}a|2026-01-01`, '{}');
+  s.setItem(`${P}b|2026-01-01`, 'x');
+  eraseStoredData();
+  assert.deepEqual(snapshot(s), Object.fromEntries(Object.entries(side).sort(([a], [b]) => (a < b ? -1 : 1))));
+});
+
+// ---------------------------------------------------------------- fuzz
+/** Small seeded generator (mulberry32), so every run tries the same files. */
+function rng(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+function generators(rand) {
+  const int = (lo, hi) => lo + Math.floor(rand() * (hi - lo + 1));
+  const pick = (list) => list[int(0, list.length - 1)];
+  const CHARS = ['a', 'B', 'é', 'ü', ' ', ';', '"', "'", '<', '\\', '\n', '€', '😀', '|', '%', '’'];
+  const str = () => Array.from({ length: int(0, 8) }, () => pick(CHARS)).join('');
+  const pad = (n) => String(n).padStart(2, '0');
+  const date = () => `20${int(23, 28)}-${pad(int(1, 12))}-${pad(int(1, 28))}`;
+  const num = () => pick([int(0, 60), int(0, 6000) / 100, int(1, 100) / 3, 0.1 + 0.2]);
+  const payKeys = ['limit', 'ot', 'bvgCoord', 'bvgRate', 'ahv', 'alv', 'nbu', 'ktg', 'vollzug', 'holiday', 'public', 'thirteenth'];
+  const contract = () => {
+    const c = { id: `${int(1, 1e9)}${str()}`, agency: str() || 'A', customerCompany: str(), companyStreet: str(), companyCity: str(), customerName: str(), reportEmail: str(), orderNumber: str(), siteNumber: str(), reportTemplate: pick(['', 'baumont', 'khronos']), start: date(), end: date(), rate: num(), paySettings: Object.fromEntries(payKeys.map((k) => [k, num()])), bvgCoordManual: rand() < 0.5 };
+    if (rand() < 0.5) Object.assign(c, { mealAllowance: num(), travelAllowance: num(), otherAllowance: num() });
+    return c;
+  };
+  const day = () => ({ date: date(), hours: pick([8, 7.5, 0.25, 24, int(1, 96) / 4]), note: str(), contractId: str(), mealEligible: rand() < 0.5, travelEligible: rand() < 0.5, otherEligible: rand() < 0.5 });
+  const profile = () => Object.fromEntries(['firstName', 'lastName', 'birthDate', 'street', 'postalCode', 'city', 'phone', 'email'].map((k) => [k, str()]));
+  const reportProfile = () => ({ ...Object.fromEntries(['employeeName', 'employeeStreet', 'employeeCity', 'customerCompany', 'companyStreet', 'companyCity', 'customerName', 'orderNumber', 'reportNumber', 'siteNumber'].map((k) => [k, str()])), siteNumbers: Array.from({ length: int(0, 3) }, str), email: str() });
+  // Values away from the ones the load repairs (limit 40, the old shares).
+  const settings = () => ({ limit: int(41, 50), ot: num(), bvgBasis: num(), bvgRate: num(), ahv: num(), alv: num(), nbu: num(), ktg: num(), vollzug: num(), holiday: int(1100, 1500) / 100, public: num(), thirteenth: num() });
+  const record = () => ({
+    profile: profile(),
+    onboarding: { completed: rand() < 0.5, dismissed: rand() < 0.5 },
+    contracts: Array.from({ length: int(0, 4) }, contract),
+    days: Array.from({ length: int(0, 6) }, day),
+    settings: settings(),
+    payment: { holiday: pick(['held', 'paid']), thirteenth: pick(['held', 'paid']) },
+    reportProfile: reportProfile(),
+    reserveRequests: Array.from({ length: int(0, 2) }, () => ({ id: str(), date: date(), type: pick(['holiday', 'thirteenth']), contractId: str(), amount: num(), status: pick(['requested', 'paid']), note: str() })),
+  });
+  const prefKey = () => `${P}${encodeURIComponent(str().trim().toLowerCase() || 'a')}|${date()}`;
+  const pref = () => ({ subject: pick(['yes', 'no']), mode: pick(['auto', 'exception']), fields: { 'tavorin-lpp-pension-provider': str() }, coordException: rand() < 0.5, coord: String(num()), rate: str() });
+  return { int, pick, str, record, prefKey, pref };
+}
+
+/** What the storage must hold after a restore of `file`, by the rules of the backup file. */
+function expectedPrefs(file) {
+  const prefs = file.lppContractPreferences ?? {};
+  const out = {};
+  if (prefs && typeof prefs === 'object' && !Array.isArray(prefs)) {
+    for (const [k, v] of Object.entries(prefs)) {
+      if (k.startsWith(P) && k.length < 500 && v && typeof v === 'object' && !Array.isArray(v)) out[k] = JSON.stringify(v);
+    }
+  }
+  return out;
+}
+
+const prefObjects = (file) => Object.fromEntries(Object.entries(expectedPrefs(file)).map(([k, v]) => [k, JSON.parse(v)]));
+
+test('fuzz: 2,000 backup files either restore exactly or leave the storage byte-identical with the alert', (t) => {
+  const rand = rng(20260915);
+  const g = generators(rand);
+  const figures = { tried: 0, restored: 0, refusedInvalid: 0, refusedStorage: 0, changedOnRefusal: 0 };
+  const warn = console.warn;
+  console.warn = () => {};
+  try {
+    for (let i = 0; i < 2000; i++) {
+      // The state before: a record, some preferences, side keys.
+      const s = testStorage();
+      useStorage(s);
+      store.setData(store.defaultData());
+      s.setItem('tavorin_test_language', g.pick(['fr', 'de', 'it']));
+      s.setItem(store.GRID_DRAFT_STORE, JSON.stringify({ '2026-05': { updatedAt: i, rows: [] } }));
+      if (g.int(0, 3)) s.setItem(store.STORE, JSON.stringify(g.record()));
+      for (let n = g.int(0, 3); n > 0; n--) s.setItem(g.prefKey(), g.int(0, 4) ? JSON.stringify(g.pref()) : '{broken');
+
+      // The file: a backup of a random record, then possibly damaged.
+      const record = g.record();
+      const extra = g.int(0, 2) === 0 ? { unknownMember: g.str() } : {};
+      const prefs = Object.fromEntries(Array.from({ length: g.int(0, 3) }, () => [g.prefKey(), g.pref()]));
+      const kind = g.pick(['intact', 'intact', 'truncated', 'broken', 'garbage', 'oddPrefs', 'mangled']);
+      if (kind === 'oddPrefs') Object.assign(prefs, { 'no-prefix': g.pref(), [`${P}${'y'.repeat(480)}`]: g.pref(), [g.prefKey()]: [1, 2] });
+      let text = JSON.stringify({ version: 2, ...record, ...extra, lppContractPreferences: prefs }, null, 2);
+      if (kind === 'truncated') text = text.slice(0, g.int(0, text.length - 1));
+      if (kind === 'broken') {
+        const obj = JSON.parse(text);
+        const member = g.pick(['contracts', 'days', 'settings']);
+        obj[member] = g.pick([null, 0, '', false, {}, 'text', undefined]);
+        text = JSON.stringify(obj, null, 2);
+      }
+      if (kind === 'garbage') text = JSON.stringify(g.pick([null, 1, 'text', [], [record], { contracts: [] }, { days: [], settings: {} }]));
+      if (kind === 'mangled') {
+        const at = g.int(0, text.length - 1);
+        text = text.slice(0, at) + g.pick(['', '"', '}', ',', '[', 'x', '\u0000']) + text.slice(at + g.int(0, 3));
+      }
+
+      // The storage may refuse: a size limit near its use, or one key refused.
+      const mode = g.pick(['open', 'open', 'full', 'refuseRecord', 'refusePrefs']);
+      if (mode === 'full') s.quota = s.used() + g.int(0, text.length);
+      if (mode === 'refuseRecord') s.refuse = (k) => k === store.STORE;
+      if (mode === 'refusePrefs') s.refuse = (k) => k.startsWith(P);
+
+      const before = snapshot(s);
+      const r = restore(text);
+      figures.tried += 1;
+      const parsed = parseBackup(text);
+      if (r.status === 'restored') {
+        figures.restored += 1;
+        assert.ok(parsed, `#${i} restored an unreadable file`);
+        assert.deepEqual(r.alerts, [], `#${i}`);
+        const after = snapshot(s);
+        // Side keys as before; preferences exactly the file's valid ones.
+        const side = (snap) => Object.fromEntries(Object.entries(snap).filter(([k]) => k !== store.STORE && !k.startsWith(P)));
+        assert.deepEqual(side(after), side(before), `#${i} side keys`);
+        const prefsAfter = Object.fromEntries(Object.entries(after).filter(([k]) => k.startsWith(P)));
+        assert.deepEqual(prefsAfter, expectedPrefs(parsed), `#${i} preferences`);
+        const stored = JSON.parse(after[store.STORE]);
+        assert.deepEqual(stored.days, parsed.days, `#${i} days`);
+        const complete = (c) => (c && typeof c === 'object' && !Array.isArray(c) ? { ...Object.fromEntries(TEXT_FIELDS.map((f) => [f, ''])), ...c } : c);
+        assert.deepEqual(stored.contracts, parsed.contracts.map(complete), `#${i} contracts`);
+        if (kind === 'intact' || kind === 'oddPrefs') {
+          // Backup → restore → load → backup gives the same file, except for
+          // onboarding (defaults) and unknown members (dropped).
+          store.load();
+          const again = JSON.parse(backupText());
+          assert.deepEqual(again, { version: 2, ...record, onboarding: { completed: false, dismissed: false }, lppContractPreferences: prefObjects(parsed) }, `#${i} round trip`);
+        }
+      } else {
+        if (r.status === 'invalid') figures.refusedInvalid += 1;
+        else figures.refusedStorage += 1;
+        assert.ok(r.status === 'invalid' || r.status === 'refused', `#${i} status ${r.status}`);
+        assert.equal(r.status === 'invalid', parsed === null, `#${i} refused a readable file without a storage refusal`);
+        assert.deepEqual(r.alerts, [INVALID_BACKUP_MESSAGE], `#${i}`);
+        if (JSON.stringify(snapshot(s)) !== JSON.stringify(before)) figures.changedOnRefusal += 1;
+      }
+      if (kind === 'truncated') assert.equal(r.status, 'invalid', `#${i} truncated file`);
+      if ((kind === 'intact' || kind === 'oddPrefs') && mode === 'open') assert.equal(r.status, 'restored', `#${i} intact file`);
+    }
+  } finally {
+    console.warn = warn;
+  }
+  t.diagnostic(`fuzz figures: ${JSON.stringify(figures)}`);
+  assert.equal(figures.changedOnRefusal, 0);
+  assert.ok(figures.restored > 0 && figures.refusedInvalid > 0 && figures.refusedStorage > 0, JSON.stringify(figures));
+});
