@@ -1,0 +1,269 @@
+// Salary view: period choice, cards, breakdown, pay-slip detail with signs,
+// payment choices and the allowances by contract, on seeded records.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const NOW = '2026-09-15T10:00:00';
+const SETTINGS_2026 = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
+const contract = (id, start, end, over = {}) => ({
+  id, agency: 'Baumont AG', start, end, rate: 35.5, ...over, paySettings: { ...SETTINGS_2026, ...over.paySettings },
+});
+const day = (date, hours, contractId = 'c1', over = {}) => ({ date, hours, note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true, ...over });
+
+/** September 2026: 259 h, of which 57 h beyond 45 h in their ISO weeks. */
+function referenceMonthDays() {
+  const days = [day('2026-09-01', 8), day('2026-09-02', 8), day('2026-09-03', 6)];
+  for (const first of [7, 14, 21]) for (let i = 0; i < 5; i++) days.push(day(`2026-09-${String(first + i).padStart(2, '0')}`, 12));
+  days.push(day('2026-09-28', 20), day('2026-09-29', 20), day('2026-09-30', 17));
+  return days;
+}
+const REFERENCE = { contracts: [contract('c1', '2026-09-01', '2026-09-30')], days: referenceMonthDays() };
+
+// The reference month's figures (35.50 CHF/h, 2026 defaults, both shares held).
+const REF = {
+  gross: 9631.31461, deductions: 1574.97025, net: 8056.34436, payable: 6393.65979, base: 9194.5, bonus: 436.81461,
+  holiday: 955.676493, public: 203.008085, thirteenth: 707.008077, basisWage: 7328.807486,
+  ahv: 510.45967, alv: 105.94446, nbu: 275.4556, ktg: 38.52526, vollzug: 38.52526, bvgBasis: 6060.6, bvg: 606.06,
+};
+
+const open = (lang, record, opts = {}) =>
+  openPage(browser, server.url, {
+    time: NOW,
+    locale: `${lang}-CH`,
+    ...opts,
+    storage: { tavorin_test_language: lang, ...(record ? { 'tavorin-v6-test-vierge': JSON.stringify(record) } : {}) },
+  });
+
+/** Opens the salary view from the sidebar. */
+const openSalary = async (lang, record, opts) => {
+  const session = await open(lang, record, opts);
+  await session.page.click('#sidebar [data-view="salary"]');
+  return session;
+};
+
+/** The platform's CHF format of a locale; `chf(n)` by default in French. */
+const formatter = (page, locale) => async (n) =>
+  page.evaluate(
+    ([loc, v]) => new Intl.NumberFormat(loc, { style: 'currency', currency: 'CHF', minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v),
+    [locale, n],
+  );
+
+const texts = (page, ids) => Promise.all(ids.map((id) => page.locator(`#${id}`).innerText()));
+const text = (page, id) => page.locator(`#${id}`).innerText();
+
+test('reference month in fr-CH and de-CH: cards, breakdown, pay-slip lines with signs, labels by language', async () => {
+  const cases = [
+    {
+      lang: 'fr', locale: 'fr-CH', period: 'Calcul pour septembre 2026.',
+      split: ['Net hors indemnités', '+ Paniers, déplacements et autres frais', 'Indemnités incluses dans le net payable'],
+      summary: 'Indemnités (hors salaire brut)', note: /^LPP\/BVG : le choix Soumis/, title: 'Détail fiche de paie',
+    },
+    {
+      lang: 'de', locale: 'de-CH', period: 'Berechnung für September 2026.',
+      split: ['Netto ohne Spesen', '+ Verpflegung, Fahrtkosten und weitere Spesen', 'Spesen in der Auszahlung enthalten'],
+      summary: 'Spesen (separat vom Bruttolohn)', note: /^BVG: Die Auswahl versichert/, title: 'Detail wie Lohnabrechnung',
+    },
+  ];
+  for (const c of cases) {
+    const { page, errors, context } = await openSalary(c.lang, REFERENCE);
+    const chf = formatter(page, c.locale);
+    const expected = {
+      's-gross': await chf(REF.gross),
+      's-ded': await chf(REF.deductions),
+      's-net': await chf(REF.net),
+      's-payable': await chf(REF.payable),
+      's-base': await chf(REF.base),
+      's-extra-hours': '57 h',
+      's-bonus': await chf(REF.bonus),
+      's-hol': await chf(REF.holiday),
+      's-public': await chf(REF.public),
+      's-13': await chf(REF.thirteenth),
+      'tavorin-net-expenses-summary': `+ ${await chf(0)}`,
+      's-big': await chf(REF.payable),
+      's-detail-hours': '259 h',
+      's-detail-basis': await chf(REF.basisWage),
+      's-detail-holiday': await chf(REF.holiday),
+      's-detail-public': await chf(REF.public),
+      's-detail-13': await chf(REF.thirteenth),
+      's-detail-ot': await chf(REF.bonus),
+      's-detail-gross': await chf(REF.gross),
+      's-detail-ahv': `- ${await chf(REF.ahv)}`,
+      's-detail-alv': `- ${await chf(REF.alv)}`,
+      's-detail-nbu': `- ${await chf(REF.nbu)}`,
+      's-detail-ktg': `- ${await chf(REF.ktg)}`,
+      's-detail-vollzug': `- ${await chf(REF.vollzug)}`,
+      's-detail-bvg-basis': await chf(REF.bvgBasis),
+      's-detail-bvg': `- ${await chf(REF.bvg)}`,
+      's-detail-deductions': `- ${await chf(REF.deductions)}`,
+      's-detail-holiday-held': await chf(REF.holiday),
+      's-detail-13-held': await chf(REF.thirteenth),
+      's-detail-reserves': await chf(REF.holiday + REF.thirteenth),
+      's-detail-net': await chf(REF.net),
+      'tavorin-net-before': await chf(REF.payable),
+      'tavorin-net-expenses': `+ ${await chf(0)}`,
+      's-detail-payable': await chf(REF.payable),
+      'salary-period-label': c.period,
+    };
+    const ids = Object.keys(expected);
+    const actual = Object.fromEntries((await texts(page, ids)).map((v, i) => [ids[i], v]));
+    assert.deepEqual(actual, expected, c.lang);
+
+    assert.deepEqual(
+      await texts(page, ['tavorin-net-before-label', 'tavorin-net-expenses-label', 'tavorin-net-expenses-summary-label']),
+      c.split,
+    );
+    assert.match(await text(page, 'salary-lpp-note'), c.note);
+    assert.equal(await page.locator('#salary .payslip h2').innerText(), c.title);
+
+    // The allowance line comes right after the four cards, once.
+    assert.equal(await page.locator('#expense-summary').count(), 1);
+    assert.equal(await page.$eval('#expense-summary', (el) => el.previousElementSibling?.id), 'salary-cards');
+    assert.deepEqual(await page.$$eval('#expense-summary > *', (els) => els.map((e) => e.textContent)), [c.summary, await chf(0)]);
+
+    // Bold lines, and the four blocks in two rows of two.
+    for (const id of ['s-detail-gross', 's-detail-deductions', 's-detail-reserves']) {
+      const weight = await page.$eval(`#${id}`, (el) => Number(getComputedStyle(el.closest('.pay-line').querySelector('dt')).fontWeight));
+      assert.ok(weight >= 700, `${id} is bold`);
+    }
+    const boxes = await page.$$eval('#salary .payslip-block', (els) => els.map((el) => el.getBoundingClientRect()).map((r) => ({ top: Math.round(r.top), left: Math.round(r.left) })));
+    assert.equal(boxes.length, 4);
+    assert.equal(boxes[0].top, boxes[1].top);
+    assert.equal(boxes[2].top, boxes[3].top);
+    assert.ok(boxes[2].top > boxes[0].top && boxes[0].left === boxes[2].left && boxes[1].left > boxes[0].left);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
+
+test('vacation paid with the wage raises the payable by the vacation share, is stored and kept', async () => {
+  const { page, context } = await openSalary('fr', REFERENCE);
+  const chf = formatter(page, 'fr-CH');
+  await page.selectOption('#p-holiday', 'paid');
+  const raised = await chf(REF.payable + REF.holiday);
+  assert.deepEqual(await texts(page, ['s-payable', 's-big', 's-detail-payable', 'tavorin-net-before']), [raised, raised, raised, raised]);
+  assert.equal(await text(page, 's-detail-holiday-held'), await chf(0));
+  assert.equal(await text(page, 's-detail-reserves'), await chf(REF.thirteenth));
+  assert.equal(await text(page, 's-net'), await chf(REF.net), 'the theoretical net does not move');
+  assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('tavorin-v6-test-vierge')).payment.holiday), 'paid');
+
+  await page.reload();
+  await page.click('#sidebar [data-view="salary"]');
+  assert.equal(await page.inputValue('#p-holiday'), 'paid');
+  assert.equal(await text(page, 's-payable'), raised);
+
+  await page.selectOption('#p-13', 'paid');
+  assert.equal(await text(page, 's-payable'), await chf(REF.net), 'both paid: payable = net (no allowances)');
+  assert.equal(await text(page, 's-detail-reserves'), await chf(0));
+  await context.close();
+});
+
+test('"Tout afficher", "Mois en cours" and the month choice select the days computed', async () => {
+  const record = {
+    contracts: [contract('c0', '2026-05-01', '2026-05-31', { agency: 'Khronos' }), ...REFERENCE.contracts],
+    days: [day('2026-05-12', 8, 'c0'), ...REFERENCE.days],
+  };
+  const { page, context } = await openSalary('fr', record);
+  const chf = formatter(page, 'fr-CH');
+  assert.equal(await page.inputValue('#salary-month'), '2026-09');
+  assert.equal(await text(page, 's-gross'), await chf(REF.gross));
+
+  await page.click('#salary-all');
+  assert.equal(await text(page, 'salary-period-label'), 'Calcul cumulé de toutes les journées enregistrées.');
+  assert.equal(await page.inputValue('#salary-month'), '');
+  assert.equal(await page.$eval('#salary-month', (s) => s.selectedOptions[0].textContent), 'Toutes les périodes');
+  assert.equal(await text(page, 's-gross'), await chf(REF.gross + 284));
+  assert.equal(await text(page, 's-detail-hours'), '267 h');
+  assert.deepEqual(await page.$$eval('#tavorin-extras-body tr td:first-child strong', (els) => els.map((e) => e.textContent)), ['Khronos', 'Baumont AG']);
+
+  await page.selectOption('#salary-month', '2026-05');
+  assert.equal(await text(page, 'salary-period-label'), 'Calcul pour mai 2026.');
+  assert.equal(await text(page, 's-gross'), await chf(284));
+
+  await page.click('#salary-current');
+  assert.equal(await page.inputValue('#salary-month'), '2026-09');
+  assert.equal(await text(page, 's-gross'), await chf(REF.gross));
+  await context.close();
+});
+
+test('a day with its meal ticked off and a zero deduction', async () => {
+  const record = {
+    contracts: [contract('c1', '2026-09-01', '2026-09-30', { mealAllowance: 15, travelAllowance: 10, otherAllowance: 0, paySettings: { ktg: 0 } })],
+    days: [day('2026-09-08', 8, 'c1', { mealEligible: false })],
+  };
+  const { page, context } = await openSalary('fr', record);
+  const chf = formatter(page, 'fr-CH');
+  assert.deepEqual(await texts(page, ['tavorin-extras-meal', 'tavorin-extras-travel', 'tavorin-extras-other', 'tavorin-extras-total']), [
+    await chf(0), await chf(10), await chf(0), await chf(10),
+  ]);
+  const row = await page.$$eval('#tavorin-extras-body tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim())));
+  assert.deepEqual(row, [['Baumont AG\n2026-09-01 — 2026-09-30', '1', await chf(0), await chf(10), await chf(0), await chf(10)]]);
+  assert.equal(await text(page, 'tavorin-net-expenses'), `+ ${await chf(10)}`);
+  assert.equal(await text(page, 'tavorin-net-expenses-summary'), `+ ${await chf(10)}`);
+  // The 8 h day without KTG: deductions 47.2904 − 1.136, both shares held.
+  const payable = 284 - (47.2904 - 1.136) - 29.518965 - 21.838087 + 10;
+  assert.equal(await text(page, 's-payable'), await chf(payable));
+  assert.equal(await text(page, 'tavorin-net-before'), await chf(payable - 10));
+  assert.equal(await text(page, 's-detail-ktg'), `- ${await chf(0)}`);
+  assert.doesNotMatch(await text(page, 'tavorin-extras-caveat'), /⚠/);
+  await context.close();
+});
+
+test('two contracts in one month: one allowance line each, ordered by their first day', async () => {
+  const record = {
+    contracts: [
+      contract('z', '2026-09-01', '2026-09-30', { agency: 'Zeta <Interim>', mealAllowance: 20 }),
+      contract('a', '2026-09-01', '2026-09-30', { agency: 'Alpha Temp', travelAllowance: 5 }),
+    ],
+    days: [day('2026-09-10', 8, 'z'), day('2026-09-03', 8, 'a'), day('2026-09-15', 4, 'a')],
+  };
+  const { page, context } = await openSalary('de', record);
+  const chf = formatter(page, 'de-CH');
+  const rows = await page.$$eval('#tavorin-extras-body tr', (trs) => trs.map((r) => [...r.cells].map((c) => c.innerText.trim())));
+  assert.deepEqual(rows, [
+    ['Alpha Temp\n2026-09-01 — 2026-09-30', '2', await chf(0), await chf(10), await chf(0), await chf(10)],
+    ['Zeta <Interim>\n2026-09-01 — 2026-09-30', '1', await chf(20), await chf(0), await chf(0), await chf(20)],
+  ]);
+  assert.deepEqual(
+    await page.$$eval('#tavorin-extras-head th', (ths) => ths.map((t) => t.textContent)),
+    ['Agentur / Zeitraum', 'Tage', 'Essen', 'Fahrt', 'Sonstige', 'Gesamt'],
+  );
+  assert.equal(await text(page, 'tavorin-extras-total'), await chf(30));
+  assert.deepEqual(
+    await page.$$eval('#expense-summary > *', (els) => els.map((e) => e.textContent)),
+    ['Spesen (separat vom Bruttolohn)', await chf(30)],
+  );
+  await context.close();
+});
+
+test('no saved days: zero amounts, the empty line, and the period line in each language', async () => {
+  const cases = [
+    { lang: 'fr', locale: 'fr-CH', march: 'Calcul pour mars 2025.', empty: 'Aucune journée enregistrée pour ce mois.', all: 'Toutes les périodes' },
+    { lang: 'de', locale: 'de-CH', march: 'Berechnung für März 2025.', empty: 'Keine Arbeitstage für diesen Monat erfasst.', all: 'Alle Zeiträume' },
+    { lang: 'it', locale: 'it-CH', march: 'Calcolo per marzo 2025.', empty: 'Nessun giorno registrato nel mese.', all: 'Tutti i periodi' },
+  ];
+  for (const c of cases) {
+    const { page, context } = await openSalary(c.lang, null);
+    const chf = formatter(page, c.locale);
+    await page.selectOption('#salary-month', '2025-03');
+    assert.equal(await text(page, 'salary-period-label'), c.march);
+    await page.click('#salary-all');
+    assert.equal(await page.$eval('#salary-month', (s) => s.selectedOptions[0].textContent), c.all);
+    assert.equal(await text(page, 'tavorin-extras-body'), c.empty);
+    const zero = await chf(0);
+    assert.deepEqual(await texts(page, ['s-gross', 's-ded', 's-net', 's-payable', 's-detail-reserves', 'tavorin-extras-total']), Array(6).fill(zero));
+    assert.deepEqual(await texts(page, ['s-detail-hours', 's-extra-hours']), ['0 h', '0 h']);
+    await context.close();
+  }
+});
