@@ -366,6 +366,8 @@ export function initContracts() {
       refreshLppDisplay();
       updateContractBvgPreview();
       updateLppEstimate();
+      refreshBvgAgeAid();
+      // Again once the deferred language passes have run.
       setTimeout(refreshBvgAgeAid, 20);
     },
   });

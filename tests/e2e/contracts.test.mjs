@@ -1,0 +1,342 @@
+// The contracts page as a user meets it: the form, the saved-contracts
+// table, duplication and the deduction help panels.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const STORE = 'tavorin-v6-test-vierge';
+const LPP = 'tavorin-lpp-contract-v1:';
+const NOW = '2026-09-15T10:00:00';
+
+const baumont = (over = {}) => ({
+  id: 'c1',
+  agency: 'Baumont AG',
+  customerCompany: 'Muster AG',
+  companyStreet: 'Bahnhofstrasse 1',
+  companyCity: '8001 Zürich',
+  customerName: '',
+  reportEmail: '',
+  orderNumber: '',
+  siteNumber: '',
+  reportTemplate: 'baumont',
+  start: '2026-01-05',
+  end: '2026-03-31',
+  rate: 35.5,
+  paySettings: { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 },
+  bvgCoordManual: false,
+  mealAllowance: 0,
+  travelAllowance: 0,
+  otherAllowance: 0,
+  ...over,
+});
+
+/**
+ * Opens the contracts page. `replies` answers the page's dialogs in order
+ * (true/false for confirmations, a text for prompts); every dialog is kept.
+ */
+async function openContracts({ contracts, storage = {}, replies = [], lang } = {}) {
+  const seeded = { ...storage };
+  if (contracts) seeded[STORE] = JSON.stringify({ contracts, days: [{ date: '2026-01-06', hours: 8, note: '', contractId: 'c1' }] });
+  if (lang) seeded.tavorin_test_language = lang;
+  const prompts = [];
+  const opened = await openPage(browser, server.url, {
+    time: NOW,
+    storage: seeded,
+    answer: (d) => {
+      if (d.type() === 'prompt') prompts.push(d.defaultValue());
+      return replies.shift();
+    },
+  });
+  await opened.page.click('#sidebar .nav-btn[data-view="contracts"]');
+  return { ...opened, prompts };
+}
+
+const stored = (page) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) ?? 'null'), STORE);
+const storedKey = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
+const rows = (page) =>
+  page.$$eval('#contract-list tr', (trs) => trs.map((tr) => [...tr.cells].slice(0, 6).map((td) => td.innerText.trim())));
+const field = (page, name) => page.inputValue(`#contract-form [name="${name}"]`);
+const formMode = (page) =>
+  page.evaluate(() => ({
+    id: document.querySelector('#contract-form [name="id"]').value,
+    submit: document.getElementById('contract-submit').innerText.trim(),
+    cancel: !document.getElementById('contract-cancel').hidden,
+  }));
+
+/** @param {import('playwright-core').Page} page */
+async function fillContract(page, values) {
+  for (const [name, value] of Object.entries(values)) await page.fill(`#contract-form [name="${name}"]`, value);
+}
+
+describe('creating, editing and removing', () => {
+  test('a new contract appears in the list and the form returns to a new contract', async () => {
+    const { page, errors, context } = await openContracts();
+    assert.deepEqual(await rows(page), [['Aucun contrat saisi pour le moment.']]);
+    assert.equal(await field(page, 'pay_limit'), '45');
+    assert.equal(await field(page, 'pay_ktg'), '0.40');
+    await fillContract(page, { agency: '  Chronos Personal ', start: '2026-01-05', end: '2026-03-31', rate: '35.50', mealAllowance: '12.50' });
+    assert.equal(await field(page, 'reportTemplate'), 'khronos');
+    await page.click('#contract-submit');
+
+    const record = await stored(page);
+    assert.equal(record.contracts.length, 1);
+    const c = record.contracts[0];
+    assert.deepEqual(
+      { agency: c.agency, customerCompany: c.customerCompany, start: c.start, end: c.end, rate: c.rate, reportTemplate: c.reportTemplate, meal: c.mealAllowance, manual: c.bvgCoordManual },
+      { agency: 'Chronos Personal', customerCompany: '', start: '2026-01-05', end: '2026-03-31', rate: 35.5, reportTemplate: 'khronos', meal: 12.5, manual: false },
+    );
+    assert.deepEqual(c.paySettings, { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 });
+    assert.match(c.id, /^\d+[0-9a-f]+$/);
+
+    const [row] = await rows(page);
+    assert.deepEqual(row.slice(0, 5), ['Chronos Personal', '–', '2026-01-05', '2026-03-31', 'Khronos']);
+    assert.match(row[5], /^35\.50\sCHF$/);
+    assert.equal(await page.locator(`#contract-row-${c.id}`).count(), 1);
+    assert.deepEqual(await formMode(page), { id: '', submit: 'Enregistrer le contrat', cancel: false });
+    assert.equal(await field(page, 'agency'), '');
+    assert.equal(await field(page, 'reportTemplate'), '');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the report form follows the agency until the user picks one', async () => {
+    const { page, context } = await openContracts();
+    await page.fill('[name="agency"]', 'Baumont');
+    assert.equal(await field(page, 'reportTemplate'), 'baumont');
+    await page.fill('[name="agency"]', 'Adecco');
+    assert.equal(await field(page, 'reportTemplate'), '');
+    await page.selectOption('[name="reportTemplate"]', 'khronos');
+    await page.fill('[name="agency"]', 'Baumont AG');
+    assert.equal(await field(page, 'reportTemplate'), 'khronos');
+    await context.close();
+  });
+
+  test('editing shows the start year’s table amount and saves in place', async () => {
+    const c25 = baumont({ id: 'c25', start: '2025-03-03', end: '2025-12-31', rate: 36, paySettings: { ...baumont().paySettings, bvgCoord: 11, ahv: 5.125 } });
+    const { page, context } = await openContracts({ contracts: [baumont(), c25] });
+    await page.click('#contract-row-c25 [data-action="edit"]');
+    assert.deepEqual(await formMode(page), { id: 'c25', submit: 'Enregistrer les modifications', cancel: true });
+    assert.equal(await field(page, 'agency'), 'Baumont AG');
+    assert.equal(await field(page, 'start'), '2025-03-03');
+    assert.equal(await field(page, 'pay_limit'), '45');
+    assert.equal(await field(page, 'pay_ahv'), '5.13');
+    assert.equal(await field(page, 'pay_bvgCoord'), '12.10');
+    assert.equal(await page.locator('[name="pay_bvgCoord"]').evaluate((el) => el.readOnly), true);
+
+    await page.fill('[name="rate"]', '37');
+    await page.fill('[name="start"]', '2026-04-01');
+    await page.fill('[name="end"]', '2026-06-30');
+    await page.click('#contract-submit');
+    const { contracts } = await stored(page);
+    assert.deepEqual(contracts.map((c) => c.id), ['c1', 'c25']);
+    const saved = contracts[1];
+    assert.deepEqual(
+      [saved.rate, saved.start, saved.paySettings.bvgCoord, saved.paySettings.ahv, saved.companyStreet, saved.companyCity],
+      [37, '2026-04-01', 12.1, 5.13, 'Bahnhofstrasse 1', '8001 Zürich'],
+    );
+    assert.deepEqual(await formMode(page), { id: '', submit: 'Enregistrer le contrat', cancel: false });
+    await context.close();
+  });
+
+  test('cancel clears the form back to a new contract', async () => {
+    const { page, context } = await openContracts({ contracts: [baumont({ paySettings: { ...baumont().paySettings, limit: 42 } })] });
+    await page.click('#contract-row-c1 [data-action="edit"]');
+    assert.equal(await field(page, 'pay_limit'), '42');
+    await page.click('#contract-cancel');
+    assert.deepEqual(await formMode(page), { id: '', submit: 'Enregistrer le contrat', cancel: false });
+    assert.deepEqual(
+      [await field(page, 'agency'), await field(page, 'start'), await field(page, 'pay_limit'), await field(page, 'mealAllowance')],
+      ['', '', '45', '0'],
+    );
+    await context.close();
+  });
+
+  test('an end before the start is refused and nothing is saved', async () => {
+    const { page, dialogs, context } = await openContracts();
+    await fillContract(page, { agency: 'Baumont AG', start: '2026-02-01', end: '2026-01-31', rate: '35.50' });
+    await page.click('#contract-submit');
+    assert.deepEqual(dialogs, [{ type: 'alert', message: 'La fin du contrat doit être postérieure au début.' }]);
+    assert.equal(await stored(page), null);
+    assert.equal(await field(page, 'agency'), 'Baumont AG');
+    assert.deepEqual(await rows(page), [['Aucun contrat saisi pour le moment.']]);
+    await context.close();
+  });
+
+  test('the form’s own constraints stop a submit', async () => {
+    const cases = [
+      { name: 'rate', values: { rate: '0' } },
+      { name: 'rate', values: { rate: '35.555' } },
+      { name: 'reportEmail', values: { reportEmail: 'not-an-address' } },
+      { name: 'pay_limit', values: { pay_limit: '200' } },
+      { name: 'pay_ot', values: { pay_ot: '12.25' } },
+    ];
+    const { page, dialogs, context } = await openContracts();
+    for (const { name, values } of cases) {
+      await fillContract(page, { agency: 'Baumont AG', start: '2026-01-05', end: '2026-03-31', rate: '35.50', ...values });
+      await page.click('#contract-submit');
+      assert.equal(await page.locator(`#contract-form [name="${name}"]`).evaluate((el) => el.validity.valid), false, name);
+      assert.equal(await stored(page), null, `${name}: nothing saved`);
+      await page.evaluate(() => window.cancelContractEdit());
+    }
+    assert.deepEqual(dialogs, []);
+    await context.close();
+  });
+
+  test('remove asks first and keeps the saved days', async () => {
+    const { page, dialogs, context } = await openContracts({ contracts: [baumont(), baumont({ id: 'c2', start: '2026-04-06', end: '2026-06-30' })], replies: [false, true] });
+    await page.click('#contract-row-c1 [data-action="remove"]');
+    assert.equal((await rows(page)).length, 2);
+    await page.click('#contract-row-c1 [data-action="remove"]');
+    assert.deepEqual(
+      dialogs.map((d) => d.message),
+      Array(2).fill('Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.'),
+    );
+    const record = await stored(page);
+    assert.deepEqual(record.contracts.map((c) => c.id), ['c2']);
+    assert.equal(record.days.length, 1);
+    assert.equal(await page.locator('#contract-row-c1').count(), 0);
+    await context.close();
+  });
+
+  test('the BVG preview and the coordination hint follow the form', async () => {
+    const { page, context } = await openContracts();
+    const preview = () => page.locator('#contract-bvg-preview').innerText();
+    const hint = () => page.locator('#contract-bvg-coord-hint').innerText();
+    await page.fill('[name="rate"]', '35.50');
+    assert.match(await preview(), /^Base BVG calculée automatiquement : 23\.40\sCHF\/h · Retenue BVG estimée : 2\.34\sCHF\/h$/);
+    await page.fill('[name="rate"]', '10.00');
+    assert.match(await preview(), /: 0\.00\sCHF\/h · Retenue BVG estimée : 0\.00\sCHF\/h$/);
+    await page.fill('[name="start"]', '2024-05-01');
+    assert.equal(await field(page, 'pay_bvgCoord'), '11.75');
+    assert.match(await hint(), /^Barème enregistré 2024 \(travail temporaire \/ GAV Personalverleih\) : 11\.75 CHF\/h\./);
+    await page.fill('[name="start"]', '2027-01-04');
+    assert.equal(await field(page, 'pay_bvgCoord'), '11.75', 'no table amount: the field keeps its value');
+    assert.match(await hint(), /^Barème 2027 non enregistré : ne supposez pas/);
+    await page.evaluate(() => window.setAppLanguage('de'));
+    await page.fill('[name="rate"]', '35.50');
+    assert.match(await preview(), /^Automatisch berechnete BVG-Basis: CHF\s23\.75\/h · Geschätzter BVG-Abzug: CHF\s2\.38\/h$/);
+    await context.close();
+  });
+});
+
+describe('duplicating', () => {
+  const sourcePrefs = { subject: 'yes', mode: 'exception', fields: {}, coordException: false, coord: '', rate: '8.5' };
+  const otherPrefs = { subject: 'no', mode: 'auto', fields: {}, coordException: false, coord: '', rate: '' };
+  const storage = {
+    [`${LPP}baumont%20ag|2026-01-05`]: JSON.stringify(sourcePrefs),
+    [`${LPP}baumont%20ag|2026-02-02`]: JSON.stringify(otherPrefs),
+  };
+
+  test('a new start after the end empties the end; the pension copy waits for a valid save', async () => {
+    const { page, dialogs, prompts, context } = await openContracts({ contracts: [baumont()], storage, replies: [' 2026-04-06 '] });
+    await page.click('#contract-row-c1 [data-action="duplicate"]');
+    assert.deepEqual(prompts, ['2026-01-05']);
+    assert.deepEqual(dialogs.map((d) => d.message), [
+      'Date de début du nouveau contrat (AAAA-MM-JJ) :',
+      'Copie préparée. Vérifiez les dates et les paramètres, puis enregistrez le nouveau contrat.',
+    ]);
+    assert.deepEqual(await formMode(page), { id: '', submit: 'Dupliquer', cancel: true });
+    assert.deepEqual([await field(page, 'start'), await field(page, 'end'), await field(page, 'agency')], ['2026-04-06', '', 'Baumont AG']);
+
+    await page.fill('[name="end"]', '2026-04-01');
+    await page.click('#contract-submit');
+    assert.equal(dialogs.at(-1).message, 'La fin du contrat doit être postérieure au début.');
+    assert.equal(await storedKey(page, `${LPP}baumont%20ag|2026-04-06`), null);
+
+    await page.fill('[name="end"]', '2026-06-30');
+    await page.click('#contract-submit');
+    const { contracts } = await stored(page);
+    assert.equal(contracts.length, 2);
+    const copy = contracts[1];
+    assert.notEqual(copy.id, 'c1');
+    assert.deepEqual([copy.start, copy.end, copy.customerCompany, copy.companyStreet, copy.companyCity], ['2026-04-06', '2026-06-30', 'Muster AG', '', '']);
+    assert.deepEqual(JSON.parse(await storedKey(page, `${LPP}baumont%20ag|2026-04-06`)), sourcePrefs);
+    assert.deepEqual(await formMode(page), { id: '', submit: 'Enregistrer le contrat', cancel: false });
+    await context.close();
+  });
+
+  test('an earlier new start keeps the end; existing preferences of the new key stay', async () => {
+    const { page, context } = await openContracts({ contracts: [baumont()], storage, replies: ['2026-02-02'] });
+    await page.click('#contract-row-c1 [data-action="duplicate"]');
+    assert.equal(await field(page, 'end'), '2026-03-31');
+    await page.click('#contract-submit');
+    assert.equal((await stored(page)).contracts.length, 2);
+    assert.deepEqual(JSON.parse(await storedKey(page, `${LPP}baumont%20ag|2026-02-02`)), otherPrefs);
+    await context.close();
+  });
+
+  test('an impossible date or a cancelled prompt leaves the source in edit mode', async () => {
+    for (const reply of ['2026-02-30', false]) {
+      const { page, dialogs, context } = await openContracts({ contracts: [baumont()], storage, replies: [reply] });
+      await page.click('#contract-row-c1 [data-action="duplicate"]');
+      const messages = dialogs.map((d) => d.message).slice(1);
+      assert.deepEqual(messages, reply === false ? [] : ['Date invalide.']);
+      assert.deepEqual(await formMode(page), { id: 'c1', submit: 'Enregistrer les modifications', cancel: true });
+      assert.equal(await field(page, 'start'), '2026-01-05');
+      await context.close();
+    }
+  });
+
+  test('cancelling a prepared copy discards the staged preferences', async () => {
+    const { page, context } = await openContracts({ contracts: [baumont()], storage, replies: ['2026-04-06'] });
+    await page.click('#contract-row-c1 [data-action="duplicate"]');
+    await page.click('#contract-cancel');
+    await fillContract(page, { agency: 'Baumont AG', start: '2026-04-06', end: '2026-06-30', rate: '35.50' });
+    await page.click('#contract-submit');
+    assert.equal((await stored(page)).contracts.length, 2);
+    assert.equal(await storedKey(page, `${LPP}baumont%20ag|2026-04-06`), null);
+    await context.close();
+  });
+
+  test('German texts of the duplicate action', async () => {
+    const { page, dialogs, context } = await openContracts({ contracts: [baumont()], lang: 'de', replies: ['2026-04-06'] });
+    const dup = page.locator('#contract-row-c1 [data-action="duplicate"]');
+    assert.equal(await dup.innerText(), 'Duplizieren');
+    assert.equal(await dup.getAttribute('title'), 'Einsatz kopieren');
+    await dup.click();
+    assert.deepEqual(dialogs.map((d) => d.message), ['Beginn des neuen Vertrags (JJJJ-MM-TT):', 'Kopie vorbereitet. Angaben prüfen und neuen Vertrag speichern.']);
+    assert.equal(await page.locator('#contract-submit').innerText(), 'Duplizieren');
+    await page.evaluate(() => window.setAppLanguage('it'));
+    assert.equal(await page.locator('#contract-submit').innerText(), 'Duplica');
+    assert.equal(await page.locator('#contract-row-c1 [data-action="duplicate"]').innerText(), 'Duplica');
+    await context.close();
+  });
+});
+
+describe('deduction help panels', () => {
+  test('panels open independently and follow the language', async () => {
+    const { page, errors, context } = await openContracts();
+    const button = (kind) => page.locator(`[data-social-help="${kind}"]`);
+    const panel = (kind) => page.locator(`#tavorin-social-${kind}`);
+    assert.equal(await button('ahv').getAttribute('aria-label'), 'AVS / AI / APG');
+    await button('ahv').click();
+    await button('ktg').click();
+    assert.deepEqual([await panel('ahv').isVisible(), await panel('ktg').isVisible(), await panel('nbu').isVisible()], [true, true, false]);
+    assert.equal(await button('ktg').getAttribute('aria-expanded'), 'true');
+    assert.match(await panel('ktg').innerText(), /^Indemnités journalières maladie \(KTG\/IJM\)\n+L’IJM\/KTG vise à compenser/);
+
+    await button('ahv').click();
+    assert.deepEqual([await panel('ahv').isVisible(), await button('ahv').getAttribute('aria-expanded')], [false, 'false']);
+
+    await page.evaluate(() => window.setAppLanguage('de'));
+    assert.ok(await panel('ktg').isVisible());
+    assert.match(await panel('ktg').innerText(), /^Krankentaggeldversicherung \(KTG\)\n+Die KTG-Versicherung kann den Lohnausfall/);
+    assert.equal(await button('ktg').getAttribute('aria-label'), 'Krankentaggeldversicherung (KTG)');
+    assert.equal(await button('vollzug').getAttribute('title'), 'Vollzugskostenbeitrag / GAV');
+    await page.evaluate(() => window.setAppLanguage('it'));
+    assert.match(await panel('ktg').innerText(), /^Indennità giornaliera per malattia \(IGM\)\n+L’IGM può compensare/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
