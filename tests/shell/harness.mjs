@@ -1,0 +1,256 @@
+// Shared helpers of the shell suite: an X server per test file, isolated home folders, the real
+// executables, scripted page runs and a small W3C WebDriver client over fetch.
+import { spawn, execFile } from 'node:child_process';
+import { once } from 'node:events';
+import { mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+export const BUILD_DIR = resolve(process.env.TAVORIN_BUILD_DIR ?? 'build');
+export const SHIPPED = join(BUILD_DIR, 'tavorin');
+export const TESTABLE = join(BUILD_DIR, 'tavorin-testable');
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Polls `probe` until it returns a truthy value; fails with `what` after `timeout` ms. */
+export async function waitFor(what, probe, { timeout = 90_000, interval = 50 } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
+    await sleep(interval);
+  }
+}
+
+/** Starts Xvfb on a free display number; `stop()` ends it. */
+export async function startX({ width = 1600, height = 1000 } = {}) {
+  const server = spawn(
+    'Xvfb',
+    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-noreset'],
+    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
+  );
+  let log = '';
+  server.stderr.on('data', (d) => (log += d));
+  let number = '';
+  server.stdio[3].on('data', (d) => (number += d));
+  const exited = once(server, 'exit');
+  await Promise.race([
+    waitFor('the X server', () => number.includes('\n'), { timeout: 20_000 }),
+    exited.then(() => {
+      throw new Error(`Xvfb exited: ${log}`);
+    }),
+  ]);
+  const display = `:${number.trim()}`;
+  return {
+    display,
+    async stop() {
+      if (server.exitCode === null) {
+        server.kill('SIGTERM');
+        await exited;
+      }
+    },
+  };
+}
+
+/**
+ * A fresh HOME with its own XDG folders, so no test touches real user data or another test's.
+ * `env` is the environment for the application: display set, nothing inherited that could point
+ * at a real session.
+ */
+export async function makeHome(display, extra = {}) {
+  const root = await mkdtemp(join(tmpdir(), 'tavorin-shell-'));
+  const home = join(root, 'home');
+  const dirs = {
+    XDG_DATA_HOME: join(home, '.local', 'share'),
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_STATE_HOME: join(home, '.local', 'state'),
+    XDG_RUNTIME_DIR: join(root, 'runtime'),
+  };
+  for (const dir of Object.values(dirs)) await mkdir(dir, { recursive: true, mode: 0o700 });
+  const env = {
+    PATH: process.env.PATH,
+    HOME: home,
+    ...dirs,
+    DISPLAY: display,
+    LANG: 'C.UTF-8',
+    NO_AT_BRIDGE: '1',
+    ...extra,
+  };
+  return {
+    root,
+    home,
+    env,
+    dataDir: join(dirs.XDG_DATA_HOME, 'ch.tavorin.desktop'),
+    async remove() {
+      await rm(root, { recursive: true, force: true });
+    },
+  };
+}
+
+/**
+ * Starts an executable in a process group of its own; `exit` resolves to
+ * { code, signal, stdout, stderr }. As soon as the process has exited, whatever it left running
+ * in its group (the web engine's helpers) is killed, the way a session ending kills an
+ * application's process tree: work the shell did not finish before exiting is lost.
+ */
+export function launch(executable, env, args = []) {
+  const child = spawn(executable, args, { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+  launched.add(child.pid);
+  let stdout = '';
+  let stderr = '';
+  child.stdout.on('data', (d) => (stdout += d));
+  child.stderr.on('data', (d) => (stderr += d));
+  const exit = once(child, 'exit').then(([code, signal]) => {
+    killGroup(child.pid);
+    launched.delete(child.pid);
+    return { code, signal, stdout, stderr };
+  });
+  return {
+    child,
+    exit,
+    get stderr() {
+      return stderr;
+    },
+  };
+}
+
+const launched = new Set();
+
+/** Kills every process group started by `launch` that is still running (test clean-up). */
+export function killLaunched() {
+  for (const pid of launched) killGroup(pid);
+  launched.clear();
+}
+
+function killGroup(pid) {
+  try {
+    process.kill(-pid, 'SIGKILL');
+  } catch {
+    // nothing left in the group
+  }
+}
+
+/** Resolves with the exit record, or kills the process and fails after `timeout` ms. */
+export async function exitOf(app, what, timeout = 120_000) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => {
+      killGroup(app.child.pid);
+      reject(new Error(`${what} did not exit; stderr:\n${app.stderr}`));
+    }, timeout);
+  });
+  try {
+    return await Promise.race([app.exit, limit]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+/**
+ * Starts tavorin-testable with `body` (the body of an async function) to run in the page after
+ * load. Resolves once the result file is written: { app, result } with result {value} or {error}.
+ */
+export async function startScripted(home, body, { close = false, name = 'step' } = {}) {
+  const script = join(home.root, `${name}.js`);
+  const resultFile = join(home.root, `${name}.json`);
+  await writeFile(script, body);
+  await rm(resultFile, { force: true });
+  const app = launch(TESTABLE, {
+    ...home.env,
+    TAVORIN_TEST_SCRIPT: script,
+    TAVORIN_TEST_RESULT: resultFile,
+    TAVORIN_TEST_CLOSE: close ? '1' : '0',
+  });
+  const text = await Promise.race([
+    waitFor(`the result of ${name}`, () => readFile(resultFile, 'utf8').catch(() => ''), {
+      timeout: 180_000,
+    }),
+    app.exit.then((e) => {
+      throw new Error(`tavorin-testable exited early (${e.code}): ${e.stderr}`);
+    }),
+  ]);
+  return { app, result: JSON.parse(text) };
+}
+
+/** Runs one scripted page step and lets the window close itself; returns { result, exit }. */
+export async function runScripted(home, body, name) {
+  const { app, result } = await startScripted(home, body, { close: true, name });
+  const exit = await exitOf(app, 'the scripted run');
+  return { result, exit };
+}
+
+export async function x11(command, args, display) {
+  const { stdout } = await run(command, args, { env: { ...process.env, DISPLAY: display } });
+  return stdout;
+}
+
+/** Ids of the top-level windows whose title is exactly `title`. */
+export async function windowsTitled(title, display) {
+  const pattern = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`;
+  try {
+    const out = await x11('xdotool', ['search', '--name', pattern], display);
+    return out.split('\n').filter(Boolean);
+  } catch {
+    return []; // xdotool exits 1 when nothing matches
+  }
+}
+
+export async function freePort() {
+  const server = createServer();
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  await once(server, 'close');
+  return port;
+}
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735a0a4c2b';
+
+/** A WebDriver session on tavorin-testable through WebKitWebDriver; raw W3C calls. */
+export async function startWebDriver(home) {
+  const port = await freePort();
+  const driver = launch('WebKitWebDriver', home.env, [`--port=${port}`]);
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await response.json();
+    if (!response.ok) {
+      throw new Error(`${method} ${path}: ${json.value?.error} ${json.value?.message}`);
+    }
+    return json.value;
+  };
+  await waitFor('WebKitWebDriver', () => call('GET', '/status').then((s) => s.ready, () => false));
+  const session = await call('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: TESTABLE, args: [] } } },
+  });
+  const id = session.sessionId;
+  const s = (path) => `/session/${id}${path}`;
+  return {
+    driver,
+    execute: (script, args = []) => call('POST', s('/execute/sync'), { script, args }),
+    executeAsync: (script, args = []) => call('POST', s('/execute/async'), { script, args }),
+    find: async (css) => (await call('POST', s('/element'), { using: 'css selector', value: css }))[ELEMENT],
+    click: (element) => call('POST', s(`/element/${element}/click`), {}),
+    text: (element) => call('GET', s(`/element/${element}/text`)),
+    url: () => call('GET', s('/url')),
+    async quit() {
+      try {
+        await call('DELETE', s(''));
+      } finally {
+        driver.child.kill('SIGTERM');
+        await exitOf(driver, 'WebKitWebDriver', 20_000).catch(() => {});
+      }
+    },
+  };
+}
