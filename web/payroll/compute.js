@@ -207,6 +207,21 @@ function contractTerms(c) {
   return { settings, lpp, rowSettings };
 }
 
+// Week keys of dates, kept across calls: a calendar fact that never changes,
+// and the costliest step of a day (two dates built per call otherwise).
+/** @type {Map<string, string>} */
+const weekKeys = new Map();
+/** @param {string} date */
+function weekKeyOf(date) {
+  let key = weekKeys.get(date);
+  if (key === undefined) {
+    if (weekKeys.size >= 100000) weekKeys.clear();
+    key = weekKey(date);
+    weekKeys.set(date, key);
+  }
+  return key;
+}
+
 /** @param {unknown} date */
 const dateText = (date) => (typeof date === 'string' ? date : String(date ?? ''));
 
@@ -240,7 +255,7 @@ export function computeDays(days) {
   for (const i of order) {
     const day = list[i];
     const date = dates[i];
-    const cover = index.covering(day.date);
+    const cover = index.coverage(day.date);
     const c = index.forDay(day, cover);
     let entry = terms.get(c);
     if (!entry) {
@@ -250,7 +265,7 @@ export function computeDays(days) {
     const { settings, lpp } = entry;
     const worked = numberOrZero(day.hours);
 
-    const key = `${weekKey(date)}::${c ? c.id : day.contractId || 'sans-contrat'}`;
+    const key = `${weekKeyOf(date)}::${c ? c.id : day.contractId || 'sans-contrat'}`;
     const prev = counters.get(key) ?? 0;
     const { normal, extra } = splitOvertime(prev, worked, settings.limit);
     counters.set(key, prev + worked);
@@ -324,7 +339,7 @@ export function computeDays(days) {
       lppMode: lpp.mode,
       paySettings: entry.rowSettings,
       contract: c,
-      conflict: cover.length > 1,
+      conflict: cover.count > 1,
     };
     // Members a day may carry beyond the usual ones are kept as well.
     for (const k in day) if (!ROW_OWN_KEYS.has(k)) /** @type {any} */ (row)[k] = /** @type {any} */ (day)[k];

@@ -107,21 +107,37 @@ export function contractIndex(list = data.contracts) {
   for (const c of contracts) if (c.id !== undefined && c.id !== null && !byId.has(c.id)) byId.set(c.id, c);
 
   // Text comparison, as stored: odd values simply cover nothing.
-  /** @param {any} date */
-  const covering = (date) => contracts.filter((c) => c.start <= date && date <= c.end);
+  /** @param {Contract} c @param {any} date */
+  const covers = (c, date) => /** @type {any} */ (c.start) <= date && date <= /** @type {any} */ (c.end);
+  /** @param {unknown} date */
+  const covering = (date) => contracts.filter((c) => covers(c, date));
+  /**
+   * How many contracts cover a date and the first of them, without building
+   * a list (computeDays asks this for every day).
+   * @param {unknown} date
+   * @returns {{ count: number, first: Contract | null }}
+   */
+  const coverage = (date) => {
+    let count = 0;
+    /** @type {Contract | null} */
+    let first = null;
+    for (const c of contracts) {
+      if (covers(c, date) && count++ === 0) first = c;
+    }
+    return { count, first };
+  };
   /** @param {unknown} id */
   const findById = (id) => (id === undefined || id === null || id === '' ? null : (byId.get(id) ?? null));
   /**
    * @param {Partial<DayEntry>} day
-   * @param {Contract[]} [cover] the day's covering contracts when already known
+   * @param {{ count: number, first: Contract | null }} [cover] the day's coverage when already known
    */
-  const forDay = (day, cover) => {
+  const forDay = (day, cover = coverage(day?.date)) => {
     const chosen = findById(day?.contractId);
     if (chosen) return chosen;
-    const c = cover ?? covering(day?.date);
-    return c.length === 1 ? c[0] : null;
+    return cover.count === 1 ? cover.first : null;
   };
-  return { contracts, covering, byId: findById, forDay };
+  return { contracts, covering, coverage, byId: findById, forDay };
 }
 
 /**
