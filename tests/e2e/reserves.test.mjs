@@ -1,0 +1,168 @@
+// Reserves page: figures, the request form, the history buttons and the
+// summary by contract, on the reference month.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const NOW = '2026-09-15T10:00:00';
+const SETTINGS_2026 = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
+const contract = (id, start, end, agency = 'Baumont AG') => ({ id, agency, start, end, rate: 35.5, paySettings: { ...SETTINGS_2026 } });
+const day = (date, hours, contractId = 'c1') => ({ date, hours, note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true });
+
+/** September 2026: 259 h, of which 57 h beyond 45 h in their ISO weeks. */
+function referenceMonthDays() {
+  const days = [day('2026-09-01', 8), day('2026-09-02', 8), day('2026-09-03', 6)];
+  for (const first of [7, 14, 21]) for (let i = 0; i < 5; i++) days.push(day(`2026-09-${String(first + i).padStart(2, '0')}`, 12));
+  days.push(day('2026-09-28', 20), day('2026-09-29', 20), day('2026-09-30', 17));
+  return days;
+}
+// The reference month's shares.
+const HOLIDAY = 955.676493;
+const THIRTEENTH = 707.008077;
+const reference = (over = {}) => ({ contracts: [contract('c1', '2026-09-01', '2026-09-30')], days: referenceMonthDays(), ...over });
+
+/** Opens the reserves page; dialogs are answered by `answer`. */
+const openReserves = async (record, { lang = 'fr', answer } = {}) => {
+  const session = await openPage(browser, server.url, {
+    time: NOW,
+    answer,
+    storage: { tavorin_test_language: lang, 'tavorin-v6-test-vierge': JSON.stringify(record) },
+  });
+  await session.page.click('#sidebar [data-view="reserves"]');
+  return session;
+};
+
+const chf = (page, n) =>
+  page.evaluate((v) => new Intl.NumberFormat('fr-CH', { style: 'currency', currency: 'CHF', minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(v), n);
+const text = (page, id) => page.locator(`#${id}`).innerText();
+const FIGURES = ['r-holiday-earned', 'r-holiday-requested', 'r-holiday-paid', 'r-holiday-balance', 'r-13-earned', 'r-13-requested', 'r-13-paid', 'r-13-balance', 'r-total-balance'];
+const figures = async (page) => Object.fromEntries(await Promise.all(FIGURES.map(async (id) => [id, await text(page, id)])));
+/** The expected nine figures, from amounts. */
+const expectFigures = async (page, amounts) =>
+  Object.fromEntries(await Promise.all(FIGURES.map(async (id, i) => [id, await chf(page, amounts[i])])));
+/** History cells as read, each on one line. */
+const historyRows = (page) =>
+  page.$$eval('#reserve-history tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim().replace(/\s*\n\s*/g, ' '))));
+
+test('a vacation request of 500: requested, then paid, back to requested, then deleted', async () => {
+  const answers = [false, true];
+  const { page, dialogs, errors, context } = await openReserves(reference(), { answer: () => answers.shift() });
+  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 0, 0, HOLIDAY, THIRTEENTH, 0, 0, THIRTEENTH, HOLIDAY + THIRTEENTH]));
+  assert.deepEqual(await historyRows(page), [['Aucune demande enregistrée.']]);
+
+  await page.fill('#reserve-date', '2026-09-20');
+  await page.selectOption('#reserve-type', 'holiday');
+  await page.selectOption('#reserve-contract', 'c1');
+  await page.fill('#reserve-amount', '500');
+  await page.fill('#reserve-note', '  par e-mail  ');
+  await page.click('#reserve-form button[type="submit"]');
+  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 500, 0, HOLIDAY, THIRTEENTH, 0, 0, THIRTEENTH, HOLIDAY + THIRTEENTH]));
+  assert.deepEqual(await historyRows(page), [['2026-09-20', 'Baumont AG', 'Vacances', await chf(page, 500), 'Demandé', 'par e-mail', 'Marquer versé Supprimer']]);
+  assert.equal(await page.inputValue('#reserve-amount'), '', 'the form is emptied');
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('tavorin-v6-test-vierge')).reserveRequests);
+  assert.deepEqual(stored.map(({ id, ...r }) => r), [
+    { date: '2026-09-20', type: 'holiday', contractId: 'c1', amount: 500, status: 'requested', note: 'par e-mail' },
+  ]);
+
+  await page.click('#reserve-history button:has-text("Marquer versé")');
+  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 500, 500, HOLIDAY - 500, THIRTEENTH, 0, 0, THIRTEENTH, HOLIDAY - 500 + THIRTEENTH]));
+  assert.equal(await text(page, 'r-holiday-balance'), await chf(page, 455.68));
+  assert.equal(await text(page, 'r-total-balance'), await chf(page, 1162.68));
+  assert.deepEqual((await historyRows(page))[0].slice(4), ['Versé', 'par e-mail', 'Remettre en attente Supprimer']);
+  const summary = await page.$$eval('#reserve-contract-summary tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim())));
+  assert.deepEqual(summary, [[
+    'Baumont AG\n2026-09-01 → 2026-09-30', await chf(page, HOLIDAY), await chf(page, 500), await chf(page, THIRTEENTH), await chf(page, 0), await chf(page, 1162.68),
+  ]]);
+  await page.click('#sidebar [data-view="dashboard"]');
+  assert.equal(await text(page, 'd-holiday-balance'), await chf(page, 455.68));
+  assert.equal(await text(page, 'd-holiday-demand'), await chf(page, 500));
+  await page.click('#sidebar [data-view="reserves"]');
+
+  await page.click('#reserve-history button:has-text("Remettre en attente")');
+  assert.equal(await text(page, 'r-holiday-paid'), await chf(page, 0));
+  assert.equal(await text(page, 'r-holiday-balance'), await chf(page, HOLIDAY));
+
+  await page.click('#reserve-history button:has-text("Supprimer")');
+  assert.equal((await historyRows(page)).length, 1, 'kept when the confirmation is declined');
+  await page.click('#reserve-history button:has-text("Supprimer")');
+  assert.deepEqual(await historyRows(page), [['Aucune demande enregistrée.']]);
+  assert.equal(await text(page, 'r-holiday-requested'), await chf(page, 0));
+  assert.deepEqual(dialogs.map((d) => d.message), ['Supprimer cette ligne du suivi ?', 'Supprimer cette ligne du suivi ?']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a paid 13th-month request above the earned share gives a negative balance', async () => {
+  const { page, context } = await openReserves(reference());
+  await page.fill('#reserve-date', '2026-09-25');
+  await page.selectOption('#reserve-type', 'thirteenth');
+  await page.selectOption('#reserve-status', 'paid');
+  await page.fill('#reserve-amount', '800');
+  await page.click('#reserve-form button[type="submit"]');
+  assert.equal(await text(page, 'r-13-balance'), await chf(page, -92.99));
+  assert.equal(await text(page, 'r-13-paid'), await chf(page, 800));
+  assert.equal(await text(page, 'r-total-balance'), await chf(page, HOLIDAY + THIRTEENTH - 800));
+  assert.equal((await historyRows(page))[0][4], 'Versé');
+  await context.close();
+});
+
+test('requests without a saved contract count globally and in no row; stored texts are escaped', async () => {
+  const record = reference({
+    contracts: [contract('c1', '2026-09-01', '2026-09-30', '<b>Baumont</b>')],
+    reserveRequests: [
+      { id: 'r2', date: '2026-09-22', type: 'holiday', contractId: '', amount: 300, status: 'paid', note: '<img src=x>' },
+      { id: 'r1', date: '2026-09-21', type: 'thirteenth', contractId: 'gone', amount: 100, status: 'paid', note: '' },
+    ],
+  });
+  const { page, context } = await openReserves(record);
+  assert.equal(await text(page, 'r-holiday-paid'), await chf(page, 300));
+  assert.equal(await text(page, 'r-13-paid'), await chf(page, 100));
+  const summary = await page.$$eval('#reserve-contract-summary tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim())));
+  assert.deepEqual(summary.map((r) => [r[0], r[2], r[4]]), [['<b>Baumont</b>\n2026-09-01 → 2026-09-30', await chf(page, 0), await chf(page, 0)]]);
+  const rows = await historyRows(page);
+  assert.deepEqual(rows.map((r) => [r[1], r[2], r[5]]), [['—', 'Vacances', '<img src=x>'], ['—', '13e mois', '']]);
+  assert.equal(await page.locator('#reserves img, #reserves b').count(), 0);
+  await context.close();
+});
+
+test('amounts that are not above zero are refused', async () => {
+  const { page, dialogs, context } = await openReserves(reference());
+  await page.fill('#reserve-date', '2026-09-20');
+  await page.fill('#reserve-amount', '0');
+  await page.click('#reserve-form button[type="submit"]');
+  assert.equal(await page.$eval('#reserve-amount', (el) => el.validity.valid), false, 'the field blocks the submission');
+  // Past the field constraints, the operation itself refuses the amount.
+  await page.$eval('#reserve-amount', (el) => {
+    el.value = '-5';
+  });
+  await page.evaluate(() => window.addReserveRequest());
+  assert.deepEqual(dialogs.map((d) => d.message), ['Indiquez un montant valide.']);
+  assert.deepEqual(await historyRows(page), [['Aucune demande enregistrée.']]);
+  assert.equal(await page.evaluate(() => window.data.reserveRequests.length), 0);
+  await context.close();
+});
+
+test('the page in German: headings, choices and row texts from the tables', async () => {
+  const record = reference({
+    reserveRequests: [{ id: 'r1', date: '2026-09-20', type: 'holiday', contractId: 'c1', amount: 500, status: 'paid', note: '' }],
+  });
+  const { page, context } = await openReserves(record, { lang: 'de' });
+  assert.equal(await page.locator('#reserves .view-title').innerText(), 'Ferien & 13. Monatslohn');
+  assert.equal(await page.locator('#reserve-form').evaluate((f) => f.closest('.panel').querySelector('h2').textContent), 'Antrag erfassen');
+  assert.deepEqual(await page.$$eval('#reserve-status option', (o) => o.map((x) => x.textContent)), ['Beantragt', 'Ausbezahlt']);
+  const [row] = await historyRows(page);
+  assert.deepEqual([row[2], row[4], row[6]], ['Ferien', 'Ausbezahlt', 'Remettre en attente Löschen']);
+  assert.equal(await page.getAttribute('#reserve-note', 'placeholder'), 'z. B. Antrag per E-Mail');
+  await context.close();
+});
