@@ -152,6 +152,24 @@ export function openLppDialog() {
   updateLppEstimate();
 }
 
+/**
+ * Shows the dialog as it stands (nothing loaded) so that the web view can
+ * point at one of the contract form's BVG fields that fails its constraint;
+ * hidden, the field would block the save without any message.
+ * @param {Event} e
+ */
+function revealInvalidField(e) {
+  const el = overlay();
+  const field = /** @type {HTMLElement} */ (e.target);
+  if (!el || !el.contains(field)) return;
+  const section = byId('tavorin-lpp-bvg-fields');
+  if (section) section.hidden = false;
+  if (!el.hidden) return;
+  returnFocus = byId('contract-submit');
+  el.hidden = false;
+  document.body.classList.add('no-scroll');
+}
+
 /** Hides the dialog without storing and gives the focus back. */
 export function closeLppDialog() {
   const el = overlay();
@@ -257,5 +275,6 @@ export function initLppDialog(hooks) {
     updateLppEstimate();
   });
   el.addEventListener('input', updateLppEstimate);
+  byId('contract-form')?.addEventListener('invalid', revealInvalidField, true);
   document.addEventListener('keydown', onKeydown);
 }
