@@ -1,0 +1,259 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage } from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const STORE = 'tavorin-v6-test-vierge';
+const TIME = '2026-09-15T10:00:00';
+const MISSING = 'La configuration guidée doit créer votre premier contrat. Renseignez au minimum l’agence, les dates et le taux horaire.';
+const END_BEFORE_START = 'La date de fin du contrat doit être postérieure à la date de début.';
+const DEFAULT_PAY_2026 = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
+const CONTRACT_KEYS = ['id', 'agency', 'customerCompany', 'companyStreet', 'companyCity', 'customerName', 'reportEmail', 'orderNumber', 'siteNumber', 'reportTemplate', 'start', 'end', 'rate', 'paySettings', 'bvgCoordManual'];
+
+/** What the dialog shows: open, step line, next button, back visible, reached segments. */
+const dialog = (page) =>
+  page.evaluate(() => ({
+    open: !document.getElementById('onboarding-overlay').hidden,
+    line: document.getElementById('ob-step-line').innerText,
+    next: document.getElementById('ob-next').innerText,
+    back: getComputedStyle(document.getElementById('ob-back')).visibility === 'visible',
+    reached: document.querySelectorAll('.ob-seg.reached').length,
+    section: [...document.querySelectorAll('[data-ob-step]')].filter((s) => !s.hidden).map((s) => s.dataset.obStep).join(),
+  }));
+
+const stored = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null'), STORE);
+
+/** Fills the contract step; a missing entry leaves the field as it is. */
+async function fillContract(page, values) {
+  for (const [field, value] of Object.entries(values)) await page.fill(`#ob-${field}`, value);
+}
+
+test('guided setup from the dashboard call-out to the highlighted contract row', async () => {
+  const { page, errors, dialogs, context } = await openPage(browser, server.url, { time: TIME });
+  assert.ok(await page.locator('#onboarding-callout').isVisible());
+  await page.click('#onboarding-callout-start');
+  assert.deepEqual(await dialog(page), { open: true, line: 'Étape 1 sur 4 · Mon profil', next: 'Continuer', back: false, reached: 1, section: '1' });
+
+  await page.click('#ob-next');
+  assert.deepEqual(await dialog(page), { open: true, line: 'Étape 2 sur 4 · Mon premier contrat', next: 'Continuer', back: true, reached: 2, section: '2' });
+
+  // The checks of the contract step, in order.
+  const attempts = [
+    { values: {}, message: MISSING },
+    { values: { agency: 'Baumont Personal', start: '2026-09-10', end: '2026-09-10' }, message: MISSING },
+    { values: { rate: '0' }, message: MISSING },
+    { values: { rate: '-5' }, message: MISSING },
+    { values: { agency: '   ', rate: '36' }, message: MISSING },
+    { values: { agency: '  Baumont Personal  ', end: '2026-09-09' }, message: END_BEFORE_START },
+  ];
+  for (const a of attempts) {
+    dialogs.length = 0;
+    await fillContract(page, a.values);
+    await page.click('#ob-next');
+    assert.deepEqual(dialogs.map((d) => d.message), [a.message], JSON.stringify(a.values));
+    assert.equal((await dialog(page)).section, '2');
+  }
+  // The template followed the agency; an end equal to the start and a rate of 0.01 pass.
+  assert.equal(await page.inputValue('#ob-reportTemplate'), 'baumont');
+  dialogs.length = 0;
+  await fillContract(page, { end: '2026-09-10', rate: '0.01' });
+  await page.click('#ob-next');
+  assert.deepEqual(dialogs, []);
+  assert.deepEqual(await dialog(page), { open: true, line: 'Étape 3 sur 4 · Paie du contrat', next: 'Continuer', back: true, reached: 3, section: '3' });
+
+  // Pay step: the defaults of 35.50 CHF/h in 2026.
+  const shown = {};
+  for (const key of Object.keys(DEFAULT_PAY_2026)) shown[key] = Number(await page.inputValue(`#ob-${key}`));
+  assert.deepEqual(shown, DEFAULT_PAY_2026);
+  await page.fill('#ob-nbu', '');
+  await page.fill('#ob-limit', '');
+  await page.fill('#ob-bvgCoord', '-1');
+  await page.click('#ob-next');
+  assert.deepEqual(await dialog(page), { open: true, line: 'Étape 4 sur 4 · Prêt à commencer', next: 'Terminer et voir mon contrat', back: true, reached: 4, section: '4' });
+  const summary = await page.$$eval('.ob-summary-card', (cards) => cards.map((c) => c.innerText.replace(/\s+/g, ' ').trim()));
+  assert.deepEqual(summary, ['Profil Profil non renseigné', 'Contrat Baumont Personal', 'Paie 45 h/sem. · HS 25 %']);
+  assert.equal(await stored(page), null, 'nothing stored before the last step');
+
+  await page.click('#ob-next');
+  const record = await stored(page);
+  assert.equal(record.contracts.length, 1);
+  const contract = record.contracts[0];
+  assert.deepEqual(Object.keys(contract), CONTRACT_KEYS);
+  assert.deepEqual(
+    { ...contract, id: undefined },
+    {
+      id: undefined, agency: 'Baumont Personal', customerCompany: '', companyStreet: '', companyCity: '', customerName: '', reportEmail: '',
+      orderNumber: '', siteNumber: '', reportTemplate: 'baumont', start: '2026-09-10', end: '2026-09-10', rate: 0.01,
+      paySettings: { ...DEFAULT_PAY_2026, nbu: 0 }, bvgCoordManual: false,
+    },
+  );
+  assert.deepEqual(record.onboarding, { completed: true, dismissed: false });
+  assert.equal((await dialog(page)).open, false);
+  assert.ok(await page.locator('#contracts').isVisible(), 'contracts page shown');
+
+  // The new row is highlighted, then the mark goes.
+  const row = page.locator(`[id="contract-row-${contract.id}"]`);
+  await row.and(page.locator('.saved-contract-row')).waitFor();
+  await page.waitForFunction((id) => !document.getElementById(`contract-row-${id}`).classList.contains('saved-contract-row'), contract.id);
+  const box = await row.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, height: window.innerHeight };
+  });
+  assert.ok(box.top >= 0 && box.bottom <= box.height, `row in view: ${JSON.stringify(box)}`);
+
+  await page.click('#sidebar .nav-btn[data-view="dashboard"]');
+  assert.equal(await page.locator('#onboarding-callout').isVisible(), false, 'call-out gone once a contract exists');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('template choice follows the agency until picked by hand, also in a later opening; closing and "Plus tard"', async () => {
+  const { page, context } = await openPage(browser, server.url, { time: TIME });
+  await page.click('#onboarding-callout-start');
+  await page.click('#ob-next');
+  const follows = [
+    ['Baumont', 'baumont'],
+    ['temp BAUMONT ag', 'baumont'],
+    ['Chronos Temp', 'khronos'],
+    ['KHRONOS', 'khronos'],
+    ['Báumont', 'baumont'],
+    ['Adecco', ''],
+  ];
+  for (const [agency, template] of follows) {
+    await page.fill('#ob-agency', agency);
+    assert.equal(await page.inputValue('#ob-reportTemplate'), template, agency);
+  }
+  await page.selectOption('#ob-reportTemplate', 'khronos');
+  await page.fill('#ob-agency', 'Baumont AG');
+  assert.equal(await page.inputValue('#ob-reportTemplate'), 'khronos', 'manual choice kept');
+
+  // Back and forth keeps what was typed.
+  await page.click('#ob-back');
+  await page.click('#ob-next');
+  assert.equal(await page.inputValue('#ob-agency'), 'Baumont AG');
+
+  // A click inside the card keeps the dialog; the backdrop and "×" close it.
+  await page.click('#ob-title');
+  assert.equal((await dialog(page)).open, true);
+  await page.mouse.click(5, 5);
+  assert.equal((await dialog(page)).open, false);
+  assert.ok(await page.locator('#onboarding-callout').isVisible(), 'call-out stays while there is no contract');
+
+  // A later opening starts afresh at step 1, the template choice stays manual.
+  await page.click('#onboarding-callout-start');
+  assert.equal((await dialog(page)).line, 'Étape 1 sur 4 · Mon profil');
+  await page.click('#ob-next');
+  assert.equal(await page.inputValue('#ob-agency'), '');
+  assert.equal(await page.inputValue('#ob-reportTemplate'), '');
+  await page.fill('#ob-agency', 'Khronos');
+  assert.equal(await page.inputValue('#ob-reportTemplate'), '');
+  await page.click('#ob-close');
+  assert.equal((await dialog(page)).open, false);
+
+  // "Plus tard" closes the dialog and hides the call-out; nothing is stored.
+  await page.click('#onboarding-callout-start');
+  await page.click('#ob-later');
+  assert.equal((await dialog(page)).open, false);
+  assert.equal(await page.locator('#onboarding-callout').isVisible(), false);
+  assert.equal(await stored(page), null);
+  await context.close();
+});
+
+test('German and Italian: step lines, messages, summary; a new contract joins the list in start order', async () => {
+  const existing = [
+    { id: 'a', agency: 'Alpha', start: '2026-01-05', end: '2026-06-30', rate: 32, paySettings: {} },
+    { id: 'b', agency: 'Beta', start: '2027-06-01', end: '2027-12-31', rate: 33, paySettings: {} },
+  ];
+  const seed = { contracts: existing, days: [], profile: { firstName: 'Ada', phone: '079 111 22 33' } };
+  const { page, dialogs, errors, context } = await openPage(browser, server.url, {
+    time: TIME,
+    storage: { tavorin_test_language: 'de', [STORE]: JSON.stringify(seed) },
+  });
+  assert.equal(await page.locator('#onboarding-callout').isVisible(), false);
+
+  // Steps out of range are limited; the pay and finish steps need a prepared contract.
+  const opened = [
+    [0, 'Schritt 1 von 4 · Mein Profil'],
+    ['x', 'Schritt 1 von 4 · Mein Profil'],
+    [9, 'Schritt 4 von 4 · Bereit zum Start'],
+    [3, 'Schritt 3 von 4 · Lohn des Vertrags'],
+  ];
+  for (const [step, line] of opened) {
+    await page.evaluate((s) => window.openOnboarding(s), step);
+    assert.equal((await dialog(page)).line, line, String(step));
+  }
+  await page.click('#ob-next');
+  assert.equal((await dialog(page)).line, 'Schritt 2 von 4 · Mein erster Vertrag');
+  await page.evaluate(() => window.openOnboarding(4));
+  assert.deepEqual(
+    await page.$$eval('.ob-summary-value', (els) => els.map((e) => e.innerText)),
+    ['Ada', 'Kein Vertrag erstellt', '45 h/Woche · Überzeit 25 %'],
+  );
+  assert.equal((await dialog(page)).next, 'Fertigstellen und Vertrag ansehen');
+  await page.click('#ob-next');
+  await page.click('#ob-next');
+  assert.deepEqual(dialogs.map((d) => d.message), [
+    'Es wurde kein Vertrag vorbereitet. Kehren Sie zu Schritt 2 zurück.',
+    'Der erste Vertrag wurde nicht vorbereitet. Kehren Sie zu Schritt 2 zurück.',
+    'Die geführte Einrichtung muss Ihren ersten Vertrag erstellen. Geben Sie mindestens die Agentur, die Daten und den Stundenlohn an.',
+  ]);
+
+  // Through the four steps.
+  await page.evaluate(() => window.openOnboarding(1));
+  assert.equal(await page.inputValue('#ob-firstName'), 'Ada');
+  await page.fill('#ob-lastName', '  Muster ');
+  await page.fill('#ob-birthDate', '1991-02-03');
+  await page.click('#ob-next');
+  await fillContract(page, { agency: 'Khronos', start: '2027-01-04', end: '2027-03-31', rate: '30' });
+  await page.click('#ob-next');
+  await page.fill('#ob-bvgCoord', '-1');
+  await page.fill('#ob-ahv', '5.1');
+  await page.click('#ob-next');
+  await page.evaluate(() => window.setAppLanguage('it'));
+  assert.equal((await dialog(page)).line, 'Passo 4 di 4 · Pronto per iniziare');
+  assert.equal((await dialog(page)).next, 'Termina e visualizza il contratto');
+  assert.deepEqual(
+    await page.$$eval('.ob-summary-value', (els) => els.map((e) => e.innerText)),
+    ['Ada Muster', 'Khronos', '45 h/sett. · Straord. 25 %'],
+  );
+  await page.click('#ob-next');
+
+  const record = await stored(page);
+  assert.deepEqual(record.contracts.map((c) => c.agency), ['Alpha', 'Khronos', 'Beta']);
+  const created = record.contracts[1];
+  // −1 keeps the default of the entered rate and a start year outside the table (30 − 23.40).
+  assert.ok(Math.abs(created.paySettings.bvgCoord - 6.6) < 1e-9, String(created.paySettings.bvgCoord));
+  assert.equal(created.paySettings.ahv, 5.1);
+  assert.equal(created.reportTemplate, 'khronos');
+  assert.deepEqual(record.profile, { firstName: 'Ada', lastName: 'Muster', birthDate: '1991-02-03', street: '', postalCode: '', city: '', phone: '079 111 22 33', email: '' });
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('going back to the contract step keeps the prepared pay settings', async () => {
+  const { page, context } = await openPage(browser, server.url, { time: TIME });
+  await page.evaluate(() => window.openOnboarding(2));
+  await fillContract(page, { agency: 'Gamma', start: '2026-10-01', end: '2026-12-31', rate: '40' });
+  await page.click('#ob-next');
+  await page.fill('#ob-bvgCoord', '-1');
+  await page.click('#ob-back');
+  // New dates in a year outside the table: the prepared settings (2026) stay.
+  await fillContract(page, { start: '2027-10-01', end: '2027-12-31' });
+  await page.click('#ob-next');
+  await page.click('#ob-next');
+  await page.click('#ob-next');
+  const [created] = (await stored(page)).contracts;
+  assert.equal(created.start, '2027-10-01');
+  assert.equal(created.paySettings.bvgCoord, 12.1);
+  await context.close();
+});
