@@ -129,33 +129,83 @@ function weekOrder(key) {
   return m ? Number(m[1]) * 100 + Number(m[2]) : -1;
 }
 
+/** @type {Map<string, string[]>} */
+const MONTHS_OF_WEEK = new Map();
+/** @param {string} key a WeekKey */
+function monthsOf(key) {
+  let months = MONTHS_OF_WEEK.get(key);
+  if (!months) MONTHS_OF_WEEK.set(key, (months = weekMonths(key)));
+  return months;
+}
+
 /**
- * Every reportable period: the weeks of the saved days, newest first (year
- * and week compared as numbers); a week split over two months gives one
- * entry per month holding a saved day, the later month's part first.
- * @param {ReadonlyArray<{ date?: unknown }>} [days]
- * @returns {string[]}
+ * @typedef {{ byWeek: Map<string, any[]>, rows: Map<string, ComputedDay[]>, weeks?: string[] }} DayIndex
+ * Saved days grouped by WeekKey, and the computed rows of each period asked for.
  */
-export function reportWeeks(days = data.days) {
-  /** @type {Map<string, Set<string>>} months of saved days, per week */
-  const weeks = new Map();
+
+/** @param {ReadonlyArray<any>} days @returns {DayIndex} */
+function indexDays(days) {
+  /** @type {Map<string, any[]>} */
+  const byWeek = new Map();
   for (const day of Array.isArray(days) ? days : []) {
     if (!day || typeof day !== 'object') continue;
     const key = weekOf(day.date);
     if (!key) continue;
-    let months = weeks.get(key);
-    if (!months) weeks.set(key, (months = new Set()));
-    months.add(String(day.date).slice(0, 7));
+    const list = byWeek.get(key);
+    if (list) list.push(day);
+    else byWeek.set(key, [day]);
   }
+  return { byWeek, rows: new Map() };
+}
+
+// While the view is drawn the record cannot change, so the days are grouped
+// once per drawing instead of once per question.
+/** @type {DayIndex | null} */
+let drawingIndex = null;
+
+/**
+ * Runs `fn` with the saved days grouped once for all the questions it asks.
+ * @template T
+ * @param {() => T} fn
+ * @returns {T}
+ */
+export function withReportIndex(fn) {
+  if (drawingIndex) return fn();
+  drawingIndex = indexDays(data.days);
+  try {
+    return fn();
+  } finally {
+    drawingIndex = null;
+  }
+}
+
+/** @param {ReadonlyArray<any> | undefined} days */
+function dayIndex(days) {
+  if (days === undefined && drawingIndex) return drawingIndex;
+  return indexDays(days ?? data.days);
+}
+
+/**
+ * Every reportable period: the weeks of the saved days, newest first (year
+ * and week compared as numbers); a week split over two months gives one
+ * entry per month holding a saved day, the later month's part first.
+ * @param {ReadonlyArray<{ date?: unknown }>} [days] the saved days by default
+ * @returns {string[]}
+ */
+export function reportWeeks(days) {
+  const index = dayIndex(days);
+  if (index.weeks) return [...index.weeks];
+  const { byWeek } = index;
   const out = [];
-  for (const key of [...weeks.keys()].sort((a, b) => weekOrder(b) - weekOrder(a))) {
-    const saved = /** @type {Set<string>} */ (weeks.get(key));
-    const months = weekMonths(key);
+  for (const key of [...byWeek.keys()].sort((a, b) => weekOrder(b) - weekOrder(a))) {
+    const saved = new Set(/** @type {any[]} */ (byWeek.get(key)).map((d) => String(d.date).slice(0, 7)));
+    const months = monthsOf(key);
     for (let i = months.length - 1; i >= 0; i--) {
       if (saved.has(months[i])) out.push(i === 0 ? key : `${key}-${i}`);
     }
   }
-  return out;
+  index.weeks = out;
+  return [...out];
 }
 
 // ------------------------------------------------------------------ rows
@@ -170,10 +220,15 @@ export function reportWeeks(days = data.days) {
 export function periodComputedDays(key) {
   const period = reportPeriodInfo(key);
   if (!period.base) return [];
-  const days = (Array.isArray(data.days) ? data.days : []).filter(
-    (d) => d && typeof d === 'object' && weekOf(d.date) === period.base && String(d.date).slice(0, 7) === period.month,
-  );
-  return days.length ? computeDays(days).rows : [];
+  const index = dayIndex(undefined);
+  const id = `${period.base}|${period.month}`;
+  let rows = index.rows.get(id);
+  if (!rows) {
+    const days = (index.byWeek.get(period.base) ?? []).filter((d) => String(d.date).slice(0, 7) === period.month);
+    rows = days.length ? computeDays(days).rows : [];
+    index.rows.set(id, rows);
+  }
+  return rows;
 }
 
 /**

@@ -19,6 +19,7 @@ import {
   reportWeeks,
   syncReportTemplateForWeek,
   weekNumberFromKey,
+  withReportIndex,
 } from './report-data.js';
 import {
   profileCityLine,
@@ -65,14 +66,28 @@ export const STATUS = Object.freeze({
 /** @param {string} id */
 const select = (id) => /** @type {HTMLSelectElement | null} */ (byId(id));
 
+/** Markup last written into each selector. */
+/** @type {WeakMap<HTMLSelectElement, string>} */
+const WRITTEN = new WeakMap();
+
 /**
- * Fills a selector, keeping its choice when still offered, else the first option.
+ * Fills a selector, keeping its choice when still offered, else the first
+ * option. The options are rewritten only when they changed or were
+ * translated since (their texts are French between two render cycles).
  * @param {HTMLSelectElement} el
  * @param {Array<{ value: string, text: string }>} options
  */
 function fillSelect(el, options) {
   const keep = el.value;
-  el.innerHTML = options.map((o) => `<option value="${esc(o.value)}">${esc(o.text)}</option>`).join('');
+  const html = options.map((o) => `<option value="${esc(o.value)}">${esc(o.text)}</option>`).join('');
+  const first = el.options[0];
+  const last = el.options[el.options.length - 1];
+  const unchanged =
+    WRITTEN.get(el) === html && first?.textContent === options[0]?.text && last?.textContent === options.at(-1)?.text;
+  if (!unchanged) {
+    el.innerHTML = html;
+    WRITTEN.set(el, html);
+  }
   el.value = options.some((o) => o.value === keep) ? keep : (options[0]?.value ?? '');
 }
 
@@ -123,14 +138,23 @@ function reportStatus(template, week) {
   return n ? `${n} journée(s) seront reportée(s) sur le formulaire ${label}.` : STATUS.noDay;
 }
 
+let previewHtml = '';
+
 /** Draws the view: selectors, template proposal, status and preview. */
 export function renderReport() {
-  refreshReportSelectors();
-  syncReportTemplateForWeek(false);
-  refreshReportSelectors();
-  const template = currentReportTemplate();
-  setHtml('report-preview', buildCurrentReportSheet('preview', template));
-  setText('report-status', reportStatus(template, select('report-week')?.value ?? ''));
+  withReportIndex(() => {
+    refreshReportSelectors();
+    syncReportTemplateForWeek(false);
+    refreshReportSelectors();
+    const template = currentReportTemplate();
+    const preview = byId('report-preview');
+    const html = buildCurrentReportSheet('preview', template);
+    if (preview && (html !== previewHtml || !preview.firstElementChild)) {
+      preview.innerHTML = html;
+      previewHtml = html;
+    }
+    setText('report-status', reportStatus(template, select('report-week')?.value ?? ''));
+  });
 }
 
 /** Stores the identity block as typed, adds a new site to the suggestions, redraws. */
