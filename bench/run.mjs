@@ -32,7 +32,10 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 
-/** Median time of one call in ms; each sample runs enough calls to last at least 5 ms. */
+/**
+ * Median (and best) time of one call in ms; each sample runs enough calls to
+ * last at least 5 ms.
+ */
 function medianMs(fn, now = () => performance.now()) {
   // Warm up until the JIT has settled.
   for (const t0 = now(); now() - t0 < 300;) fn();
@@ -50,26 +53,30 @@ function medianMs(fn, now = () => performance.now()) {
     samples.push((now() - t0) / reps);
   }
   samples.sort((a, b) => a - b);
-  return samples[samples.length >> 1];
+  return { median: samples[samples.length >> 1], best: samples[0] };
 }
 
-const ms = (v) => (v === undefined ? '—' : `${v.toFixed(3)} ms`);
+const ms = (v) => (v === undefined ? '—' : v.toFixed(3));
 const ratio = (a, b) => (a === undefined || b === undefined ? '—' : (a / b).toFixed(2));
+const W = 22;
 
+/** Medians in ms, the best sample in brackets (a busy machine spreads the samples). */
 function table(title, rows, columns) {
-  console.log(`\n${title}`);
-  console.log(['years', 'days', ...columns.map((c) => c.label)].map((s) => String(s).padStart(16)).join(''));
+  console.log(`\n${title} — median ms per call [best sample]`);
+  console.log(
+    ['years', 'days', ...columns.map((c) => c.label)].map((s, i) => String(s).padStart(i < 2 ? 8 : W)).join(''),
+  );
   for (const r of rows) {
-    console.log([r.years, r.days, ...columns.map((c) => ms(r[c.key]))].map((s) => String(s).padStart(16)).join(''));
+    const cells = columns.map((c) => `${ms(r[c.key]?.median)} [${ms(r[c.key]?.best)}]`);
+    console.log([r.years, r.days, ...cells].map((s, i) => String(s).padStart(i < 2 ? 8 : W)).join(''));
   }
   const first = rows.find((r) => r.years === 1);
   const last = rows.find((r) => r.years === 10);
   if (first && last) {
-    console.log(
-      ['10 y / 1 y', '', ...columns.map((c) => ratio(last[c.key], first[c.key]))]
-        .map((s) => String(s).padStart(16))
-        .join(''),
+    const cells = columns.map(
+      (c) => `${ratio(last[c.key]?.median, first[c.key]?.median)} [${ratio(last[c.key]?.best, first[c.key]?.best)}]`,
     );
+    console.log(['10y/1y', '', ...cells].map((s, i) => String(s).padStart(i < 2 ? 8 : W)).join(''));
   }
 }
 
@@ -109,7 +116,7 @@ function benchNode() {
       }),
     });
   }
-  table('node — payroll engine (median per call)', rows, [
+  table('node — payroll engine', rows, [
     { key: 'compute', label: 'compute()' },
     { key: 'engine', label: 'all figures' },
   ]);
@@ -187,7 +194,7 @@ async function benchChromium() {
               list.push((performance.now() - t0) / reps);
             }
             list.sort((a, b) => a - b);
-            return list[list.length >> 1];
+            return { median: list[list.length >> 1], best: list[0] };
           };
           const days = window.compute().rows.length;
           if (days !== expectedDays) return { error: `page computed ${days} days, expected ${expectedDays}` };
@@ -214,7 +221,7 @@ async function benchChromium() {
       }
       rows.push({ years, ...measured });
     }
-    table('Chromium — the page (median per call)', rows, [
+    table('Chromium — the page', rows, [
       { key: 'compute', label: 'compute()' },
       { key: 'render', label: 'render()' },
       { key: 'renderLayout', label: 'render+layout' },
