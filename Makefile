@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli-dev \
-	libgtest-dev nodejs chromium xvfb xauth xdotool imagemagick webkit2gtk-driver \
+	libgtest-dev nodejs chromium xvfb xauth xdotool imagemagick x11-utils webkit2gtk-driver \
 	poppler-utils
 
 .PHONY: all deps build run test bench clean

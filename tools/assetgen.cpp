@@ -52,10 +52,10 @@ void write_file(const std::string& path, const std::string& text) {
 std::string compress(const std::string& raw) {
   std::string out(BrotliEncoderMaxCompressedSize(raw.size()) + 64, '\0');
   std::size_t size = out.size();
-  const int ok = BrotliEncoderCompress(
-      BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, raw.size(),
-      reinterpret_cast<const std::uint8_t*>(raw.data()), &size,
-      reinterpret_cast<std::uint8_t*>(out.data()));
+  const int ok =
+      BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
+                            raw.size(), reinterpret_cast<const std::uint8_t*>(raw.data()), &size,
+                            reinterpret_cast<std::uint8_t*>(out.data()));
   if (!ok) {
     throw std::runtime_error("brotli compression failed");
   }
@@ -140,8 +140,8 @@ int generate_table(const std::string& out_path, const std::string& symbol,
   src << "constexpr tavorin::AssetEntry kSlots[] = {\n";
   for (std::size_t slot = 0; slot < inputs.size(); ++slot) {
     const std::size_t i = entry_in_slot[slot];
-    src << "    {" << literal(inputs[i].name) << ", {kData" << i << ", " << packed_sizes[i]
-        << "}, " << raw_sizes[i] << "},\n";
+    src << "    {" << literal(inputs[i].name) << ", {kData" << i << ", " << packed_sizes[i] << "}, "
+        << raw_sizes[i] << "},\n";
   }
   src << "};\n\nconstexpr std::uint32_t kSeeds[] = {";
   for (std::size_t b = 0; b < layout.seeds.size(); ++b) {

@@ -20,10 +20,9 @@ void decode_into(const AssetEntry& entry, std::span<std::uint8_t> out) {
     throw DecodeError("output buffer does not match the decoded size");
   }
   std::size_t decoded = out.size();
-  const BrotliDecoderResult result =
-      BrotliDecoderDecompress(entry.compressed.size(),
-                              reinterpret_cast<const std::uint8_t*>(entry.compressed.data()),
-                              &decoded, out.data());
+  const BrotliDecoderResult result = BrotliDecoderDecompress(
+      entry.compressed.size(), reinterpret_cast<const std::uint8_t*>(entry.compressed.data()),
+      &decoded, out.data());
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded != entry.size) {
     throw DecodeError("stored asset is damaged");
   }

@@ -12,7 +12,7 @@
 namespace tavorin {
 
 struct AssetEntry {
-  std::string_view key;  // "/index.html"
+  std::string_view key;         // "/index.html"
   std::string_view compressed;  // Brotli stream
   std::size_t size;             // decoded size
 };

@@ -55,9 +55,13 @@ const WindowRecord& main_window_record() {
   return kMain;
 }
 
-std::span<const std::string_view> opener_scope() { return kOpenerScope; }
+std::span<const std::string_view> opener_scope() {
+  return kOpenerScope;
+}
 
-Plugin opener_plugin() { return Plugin{"opener", scripts::opener, {"open_url"}}; }
+Plugin opener_plugin() {
+  return Plugin{"opener", scripts::opener, {"open_url"}};
+}
 
 std::string command_name(std::string_view plugin, std::string_view command) {
   std::string name = "plugin:";

@@ -78,7 +78,7 @@ struct Plugin {
 
 struct PermissionSet {
   std::string_view name;
-  std::vector<std::string> commands;  // full command names
+  std::vector<std::string> commands;        // full command names
   std::vector<std::string_view> url_scope;  // empty: no URL argument checked
 };
 

@@ -33,6 +33,10 @@ std::vector<std::string> web_languages(std::span<const char* const> locale_names
       tags.push_back(std::move(tag));
     }
   }
+  if (tags.empty()) {
+    // The C locale names no language; the engine would otherwise report the invalid tag "C".
+    tags.emplace_back("en-US");
+  }
   return tags;
 }
 

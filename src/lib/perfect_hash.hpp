@@ -37,7 +37,7 @@ constexpr std::size_t slot_of(std::string_view key, std::uint32_t seed,
 }
 
 struct Layout {
-  std::vector<std::uint32_t> seeds;       // one per bucket
+  std::vector<std::uint32_t> seeds;      // one per bucket
   std::vector<std::size_t> slot_of_key;  // slot index of keys[i]; slots == keys.size()
 };
 

@@ -24,6 +24,7 @@ struct ResolvedAsset {
 // Drops one trailing "/", percent-decodes, maps "" to "index.html", drops a leading "/", then
 // tries the path, path + ".html", path + "/index.html" and finally "index.html".
 // nullopt when not even "index.html" is in the table.
-std::optional<ResolvedAsset> resolve_request(const AssetTable& table, std::string_view request_path);
+std::optional<ResolvedAsset> resolve_request(const AssetTable& table,
+                                             std::string_view request_path);
 
 }  // namespace tavorin

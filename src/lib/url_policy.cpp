@@ -63,7 +63,8 @@ std::string scheme_of(std::string_view url) {
 }
 
 Navigation classify_navigation(std::string_view uri, std::string_view origin) {
-  if (uri.starts_with(origin) || (origin.ends_with('/') && uri == origin.substr(0, origin.size() - 1))) {
+  if (uri.starts_with(origin) ||
+      (origin.ends_with('/') && uri == origin.substr(0, origin.size() - 1))) {
     return Navigation::kAllow;
   }
   if (uri == "about:blank") {

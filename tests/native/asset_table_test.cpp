@@ -47,9 +47,12 @@ TEST(AssetTable, EmptyTableFindsNothing) {
 // Every generated entry decodes to the bytes of the file it was made from.
 TEST(GeneratedTable, RoundTripsEveryTestFile) {
   const std::vector<std::pair<std::string, std::string>> files{
-      {"/index.html", "index.html"}, {"/about.html", "about.html"},
-      {"/guide/index.html", "guide/index.html"}, {"/app.css", "app.css"},
-      {"/logo.svg", "logo.svg"}, {"/empty.txt", "empty.txt"}};
+      {"/index.html", "index.html"},
+      {"/about.html", "about.html"},
+      {"/guide/index.html", "guide/index.html"},
+      {"/app.css", "app.css"},
+      {"/logo.svg", "logo.svg"},
+      {"/empty.txt", "empty.txt"}};
   EXPECT_EQ(test_assets.size(), files.size());
   for (const auto& [key, file] : files) {
     const AssetEntry* entry = test_assets.find(key);
@@ -78,10 +81,10 @@ TEST(Decode, RefusesDamagedOrMismatchedStreams) {
   damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5a);
   damaged.resize(damaged.size() - 1);
   const AssetEntry cases[] = {
-      {good->key, damaged, good->size},                // corrupt and truncated stream
-      {good->key, good->compressed, good->size - 1},   // decodes to more than recorded
-      {good->key, good->compressed, good->size + 1},   // decodes to less than recorded
-      {good->key, std::string_view("not brotli"), 10}, // not a stream at all
+      {good->key, damaged, good->size},                 // corrupt and truncated stream
+      {good->key, good->compressed, good->size - 1},    // decodes to more than recorded
+      {good->key, good->compressed, good->size + 1},    // decodes to less than recorded
+      {good->key, std::string_view("not brotli"), 10},  // not a stream at all
   };
   for (const AssetEntry& entry : cases) {
     EXPECT_THROW(decode(entry), DecodeError) << entry.size;

@@ -65,8 +65,9 @@ TEST(Config, ScriptsInPlacementOrderAndPermissionsOfTheOpener) {
 
 // The embedded scripts are the files under src/lib/scripts, byte for byte.
 TEST(Config, EmbeddedScriptsMatchTheirSources) {
-  const std::pair<std::string_view, const char*> cases[] = {
-      {scripts::bridge, "bridge.js"}, {scripts::global, "global.js"}, {scripts::opener, "opener.js"}};
+  const std::pair<std::string_view, const char*> cases[] = {{scripts::bridge, "bridge.js"},
+                                                            {scripts::global, "global.js"},
+                                                            {scripts::opener, "opener.js"}};
   for (const auto& [embedded, file] : cases) {
     const std::string source = test::read_file(std::string(TAVORIN_SCRIPT_DIR) + "/" + file);
     EXPECT_FALSE(source.empty()) << file;

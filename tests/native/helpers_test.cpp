@@ -39,10 +39,14 @@ TEST(Downloads, FirstFreeNameNumbersBeforeTheExtension) {
 
 TEST(Downloads, SuggestedNamesLoseDirectoriesAndControlCharacters) {
   const std::pair<const char*, const char*> cases[] = {
-      {"report.pdf", "report.pdf"},   {"../../etc/passwd", "passwd"},
-      {"a\\b\\c.txt", "c.txt"},       {"dir/", "download"},
-      {"", "download"},               {"..", "download"},
-      {".", "download"},              {"new\nline\t.csv", "newline.csv"},
+      {"report.pdf", "report.pdf"},
+      {"../../etc/passwd", "passwd"},
+      {"a\\b\\c.txt", "c.txt"},
+      {"dir/", "download"},
+      {"", "download"},
+      {"..", "download"},
+      {".", "download"},
+      {"new\nline\t.csv", "newline.csv"},
       {"semaine 35.pdf", "semaine 35.pdf"},
   };
   for (const auto& [suggested, expected] : cases) {
@@ -58,11 +62,11 @@ TEST(Languages, LocaleNamesBecomeLanguageTags) {
   const Case cases[] = {
       {{"de_CH.UTF-8", "de_CH", "de.UTF-8", "de", "C"}, {"de-CH", "de"}},
       {{"it_CH.utf8", "it_CH", "it", "en_GB", "en", "C"}, {"it-CH", "it", "en-GB", "en"}},
-      {{"C.UTF-8", "C"}, {}},
-      {{"POSIX"}, {}},
+      {{"C.UTF-8", "C"}, {"en-US"}},
+      {{"POSIX"}, {"en-US"}},
       {{"sr_RS@latin", "sr_RS", "sr"}, {"sr-RS", "sr"}},
       {{"fr", "fr", "fr_CH"}, {"fr", "fr-CH"}},
-      {{}, {}},
+      {{}, {"en-US"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(web_languages(c.names), c.tags) << (c.names.empty() ? "(none)" : c.names.front());

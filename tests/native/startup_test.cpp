@@ -40,7 +40,9 @@ class FakePlatform : public Platform {
   }
 };
 
-int refuse_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; }
+int refuse_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
+  return EAGAIN;
+}
 
 TEST(Startup, RunsTheStepsInOrderAndReturnsTheRunStatus) {
   FakePlatform platform;
@@ -48,7 +50,7 @@ TEST(Startup, RunsTheStepsInOrderAndReturnsTheRunStatus) {
   std::ostringstream err;
   EXPECT_EQ(start(platform, err), 0);
   EXPECT_EQ(platform.calls, (std::vector<std::string>{"create ch.tavorin.desktop",
-                                                       "register opener", "build", "run"}));
+                                                      "register opener", "build", "run"}));
   EXPECT_EQ(err.str(), "");
   ASSERT_TRUE(platform.built.has_value());
   EXPECT_NE(platform.built->assets, nullptr);

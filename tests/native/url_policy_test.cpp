@@ -45,18 +45,10 @@ TEST(OpenUrlScope, AllowsOnlyTheFourOutsideForms) {
 
 TEST(GlobMatch, StarMatchesAnyRunOtherCharactersAreLiteral) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"*", "", true},
-      {"*", "anything", true},
-      {"a*", "a", true},
-      {"a*", "ba", false},
-      {"a*c", "abbbc", true},
-      {"a*c", "abbbd", false},
-      {"*b*", "aaabaaa", true},
-      {"a**b", "ab", true},
-      {"abc", "abc", true},
-      {"abc", "abcd", false},
-      {"a?c", "abc", false},
-      {"", "", true},
+      {"*", "", true},          {"*", "anything", true}, {"a*", "a", true},
+      {"a*", "ba", false},      {"a*c", "abbbc", true},  {"a*c", "abbbd", false},
+      {"*b*", "aaabaaa", true}, {"a**b", "ab", true},    {"abc", "abc", true},
+      {"abc", "abcd", false},   {"a?c", "abc", false},   {"", "", true},
       {"", "a", false},
   };
   for (const auto& [pattern, text, expected] : cases) {
@@ -66,9 +58,14 @@ TEST(GlobMatch, StarMatchesAnyRunOtherCharactersAreLiteral) {
 
 TEST(SchemeOf, LowerCasedWithColonOrEmpty) {
   const std::pair<const char*, const char*> cases[] = {
-      {"https://x", "https:"}, {"MailTo:a@b", "mailto:"}, {"x-y.z+1:rest", "x-y.z+1:"},
-      {"", ""},                {":x", ""},                {"1abc:x", ""},
-      {"no-colon", ""},        {"a b:x", ""},
+      {"https://x", "https:"},
+      {"MailTo:a@b", "mailto:"},
+      {"x-y.z+1:rest", "x-y.z+1:"},
+      {"", ""},
+      {":x", ""},
+      {"1abc:x", ""},
+      {"no-colon", ""},
+      {"a b:x", ""},
   };
   for (const auto& [url, scheme] : cases) {
     EXPECT_EQ(scheme_of(url), scheme) << url;

@@ -88,7 +88,7 @@ export async function makeHome(display, extra = {}) {
     env,
     dataDir: join(dirs.XDG_DATA_HOME, 'ch.tavorin.desktop'),
     async remove() {
-      await rm(root, { recursive: true, force: true });
+      await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
 }
@@ -211,7 +211,7 @@ export async function freePort() {
   return port;
 }
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735a0a4c2b';
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'; // the W3C web element key
 
 /** A WebDriver session on tavorin-testable through WebKitWebDriver; raw W3C calls. */
 export async function startWebDriver(home) {

@@ -19,8 +19,8 @@ class Extension {
   // The web context exists; no window yet.
   virtual void context_created(Shell& /*shell*/) {}
   // The main window shows its web view, which has started loading the page.
-  virtual void main_view_created(Shell& /*shell*/, GtkWindow* /*window*/,
-                                 WebKitWebView* /*view*/) {}
+  virtual void main_view_created(Shell& /*shell*/, GtkWindow* /*window*/, WebKitWebView* /*view*/) {
+  }
   // Shutdown has begun: destroy windows and drop every web engine reference held.
   virtual void shutting_down(Shell& /*shell*/) {}
 };

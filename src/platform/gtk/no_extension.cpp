@@ -2,6 +2,8 @@
 
 namespace tavorin::gtk {
 
-std::unique_ptr<Extension> make_extension() { return std::make_unique<Extension>(); }
+std::unique_ptr<Extension> make_extension() {
+  return std::make_unique<Extension>();
+}
 
 }  // namespace tavorin::gtk

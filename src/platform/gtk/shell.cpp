@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <glib-unix.h>
 #include <glib/gstdio.h>
+#include <libsoup/soup.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,7 +25,9 @@ constexpr std::string_view kBridgeChannel = "tavorin";
 constexpr std::string_view kNetworkProcess = "WebKitNetworkPr";
 constexpr gint64 kHelperExitWait = 10 * G_USEC_PER_SEC;
 
-void log_line(std::string_view text) { std::cerr << "tavorin: " << text << std::endl; }
+void log_line(std::string_view text) {
+  std::cerr << "tavorin: " << text << std::endl;
+}
 
 struct GFreeDeleter {
   void operator()(gpointer p) const noexcept { g_free(p); }
@@ -85,8 +88,7 @@ void launch_finished(GObject* /*source*/, GAsyncResult* result, gpointer data) {
   std::unique_ptr<char, GFreeDeleter> scheme(static_cast<char*>(data));
   g_autoptr(GError) error = nullptr;
   if (!g_app_info_launch_default_for_uri_finish(result, &error)) {
-    log_line(std::string("no handler could open the ") + scheme.get() + " link: " +
-             error->message);
+    log_line(std::string("no handler could open the ") + scheme.get() + " link: " + error->message);
   }
 }
 
@@ -117,10 +119,9 @@ void Shell::register_plugin(const Plugin& plugin) {
   if (plugin.name == "opener") {
     commands_.emplace(std::string(kOpenUrlCommand),
                       [this](JSCValue* args) -> std::optional<std::string> {
-                        g_autoptr(JSCValue) url =
-                            args != nullptr && jsc_value_is_object(args)
-                                ? jsc_value_object_get_property(args, "url")
-                                : nullptr;
+                        g_autoptr(JSCValue) url = args != nullptr && jsc_value_is_object(args)
+                                                      ? jsc_value_object_get_property(args, "url")
+                                                      : nullptr;
                         if (url == nullptr || !jsc_value_is_string(url)) {
                           return "open_url needs a url";
                         }
@@ -176,14 +177,12 @@ Outcome Shell::build(const Config& config) {
   }
   const std::vector<std::string> languages =
       web_languages(std::span<const char* const>(locale_names, count));
-  if (!languages.empty()) {
-    std::vector<const char*> list;
-    for (const std::string& tag : languages) {
-      list.push_back(tag.c_str());
-    }
-    list.push_back(nullptr);
-    webkit_web_context_set_preferred_languages(context_.get(), list.data());
+  std::vector<const char*> language_list;
+  for (const std::string& tag : languages) {
+    language_list.push_back(tag.c_str());
   }
+  language_list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context_.get(), language_list.data());
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(on_download_started), this);
 
   content_manager_ = adopt(webkit_user_content_manager_new());
@@ -203,16 +202,16 @@ Outcome Shell::build(const Config& config) {
   g_signal_connect(content_manager_.get(), detailed.c_str(), G_CALLBACK(on_script_message), this);
 
   settings_ = adopt(webkit_settings_new());
-  g_object_set(settings_.get(), "enable-developer-extras", FALSE,
-               "javascript-can-access-clipboard", TRUE, "javascript-can-open-windows-automatically",
-               FALSE, "enable-back-forward-navigation-gestures", FALSE, "default-charset", "utf-8",
+  g_object_set(settings_.get(), "enable-developer-extras", FALSE, "javascript-can-access-clipboard",
+               TRUE, "javascript-can-open-windows-automatically", FALSE,
+               "enable-back-forward-navigation-gestures", FALSE, "default-charset", "utf-8",
                nullptr);
 
   const WindowRecord& record = main_record(config);
   css_ = adopt(gtk_css_provider_new());
-  g_autofree char* css = g_strdup_printf("window { background-color: #%02x%02x%02x; }",
-                                         record.background.red, record.background.green,
-                                         record.background.blue);
+  g_autofree char* css =
+      g_strdup_printf("window { background-color: #%02x%02x%02x; }", record.background.red,
+                      record.background.green, record.background.blue);
   gtk_css_provider_load_from_data(css_.get(), css, -1, nullptr);
 
   extension_->context_created(*this);
@@ -234,13 +233,15 @@ Outcome Shell::build(const Config& config) {
   return std::nullopt;
 }
 
-int Shell::run() { return g_application_run(G_APPLICATION(app_.get()), 0, nullptr); }
+int Shell::run() {
+  return g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
+}
 
 GRef<WebKitWebView> Shell::create_web_view(bool controlled_by_automation) {
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
-      content_manager_.get(), "settings", settings_.get(), "is-controlled-by-automation",
-      controlled_by_automation, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+                   content_manager_.get(), "settings", settings_.get(),
+                   "is-controlled-by-automation", controlled_by_automation, nullptr));
   GRef<WebKitWebView> owned = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
   const Rgb& bg = main_record(*config_).background;
   const GdkRGBA colour{bg.red / 255.0, bg.green / 255.0, bg.blue / 255.0, 1.0};
@@ -277,7 +278,9 @@ GtkWindow* Shell::create_window() {
   return window;
 }
 
-void Shell::load_page(WebKitWebView* view) { webkit_web_view_load_uri(view, page_uri_.c_str()); }
+void Shell::load_page(WebKitWebView* view) {
+  webkit_web_view_load_uri(view, page_uri_.c_str());
+}
 
 bool Shell::open_outside(const std::string& url) {
   const std::string scheme = scheme_of(url);
@@ -401,9 +404,14 @@ void Shell::serve(WebKitURISchemeRequest* request) {
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  webkit_uri_scheme_response_set_content_type(response,
-                                              std::string(resolved->content_type).c_str());
+  const std::string content_type(resolved->content_type);
+  webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   webkit_uri_scheme_response_set_status(response, 200, "OK");
+  // Also as a header, so fetch() on the page sees it. No other headers: no policy is imposed.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", content_type.c_str());
+  soup_message_headers_set_content_length(headers, static_cast<goffset>(size));
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
 
@@ -486,16 +494,14 @@ gboolean Shell::on_decide_destination(WebKitDownload* download, const char* sugg
     return std::string(path);
   };
   const std::string name = free_download_name(
-      safe_download_name(suggested != nullptr ? suggested : ""),
-      [&](const std::string& candidate) {
+      safe_download_name(suggested != nullptr ? suggested : ""), [&](const std::string& candidate) {
         const std::string path = path_of(candidate);
         return shell->reserved_downloads_.contains(path) ||
                g_file_test(path.c_str(), G_FILE_TEST_EXISTS);
       });
   const std::string path = path_of(name);
   shell->reserved_downloads_.insert(path);
-  g_object_set_data_full(G_OBJECT(download), "tavorin-destination", g_strdup(path.c_str()),
-                         g_free);
+  g_object_set_data_full(G_OBJECT(download), "tavorin-destination", g_strdup(path.c_str()), g_free);
   webkit_download_set_destination(download, path.c_str());
   return TRUE;
 }

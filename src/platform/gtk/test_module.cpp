@@ -63,13 +63,12 @@ class TestModule final : public Extension {
   }
 
  private:
-  static void on_automation_started(WebKitWebContext* /*context*/,
-                                    WebKitAutomationSession* session, gpointer self) {
+  static void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session,
+                                    gpointer self) {
     const Identity& id = static_cast<TestModule*>(self)->shell_->config().identity;
     g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
     webkit_application_info_set_name(info, std::string(id.product_name).c_str());
-    webkit_application_info_set_version(info, id.version_major, id.version_minor,
-                                        id.version_patch);
+    webkit_application_info_set_version(info, id.version_major, id.version_minor, id.version_patch);
     webkit_automation_session_set_application_info(session, info);
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), self);
   }
@@ -116,15 +115,15 @@ class TestModule final : public Extension {
         "\n})(); return JSON.stringify({ value }); }"
         " catch (e) { return JSON.stringify({ error: String((e && e.stack) || e) }); }";
     webkit_web_view_call_async_javascript_function(view, wrapped.c_str(), -1, nullptr, nullptr,
-                                                   "tavorin-test-script", nullptr,
-                                                   on_script_done, self);
+                                                   "tavorin-test-script", nullptr, on_script_done,
+                                                   self);
   }
 
   static void on_script_done(GObject* view, GAsyncResult* result, gpointer self) {
     auto* module = static_cast<TestModule*>(self);
     g_autoptr(GError) error = nullptr;
-    g_autoptr(JSCValue) value =
-        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(
+        WEBKIT_WEB_VIEW(view), result, &error);
     if (value == nullptr || !jsc_value_is_string(value)) {
       module->finish(R"({"error":"the test script did not complete"})");
       return;
@@ -156,6 +155,8 @@ class TestModule final : public Extension {
 
 }  // namespace
 
-std::unique_ptr<Extension> make_extension() { return std::make_unique<TestModule>(); }
+std::unique_ptr<Extension> make_extension() {
+  return std::make_unique<TestModule>();
+}
 
 }  // namespace tavorin::gtk

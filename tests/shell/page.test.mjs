@@ -1,0 +1,84 @@
+// What the page sees in the real web view: its origin and requests, the placed scripts, and the
+// preferred languages taken from the locale.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { BUILD_DIR, killLaunched, makeHome, runScripted, startX } from './harness.mjs';
+
+let x;
+before(async () => {
+  x = await startX();
+});
+after(async () => {
+  killLaunched();
+  await x?.stop();
+});
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+test('every path of the origin is answered with the page; other hosts get an error', async (t) => {
+  const home = await makeHome(x.display);
+  t.after(() => home.remove());
+  const page = await readFile(process.env.TAVORIN_PAGE ?? join(BUILD_DIR, 'web', 'index.html'));
+  const { result, exit } = await runScripted(
+    home,
+    `
+    const digest = async (buffer) =>
+      [...new Uint8Array(await crypto.subtle.digest('SHA-256', buffer))]
+        .map((b) => b.toString(16).padStart(2, '0')).join('');
+    const answers = {};
+    for (const path of ['/', '/index.html', '/index', '/reports/2025', '/index%2Ehtml', '/nope.css?x=1']) {
+      const response = await fetch(path);
+      answers[path] = [response.status, response.headers.get('content-type'), await digest(await response.arrayBuffer())];
+    }
+    let otherHost;
+    try {
+      await fetch('tavorin://elsewhere/index.html');
+      otherHost = 'answered';
+    } catch (e) {
+      otherHost = 'refused';
+    }
+    const again = (await fetch('/')).status;
+    return {
+      answers, otherHost, again,
+      origin: location.origin,
+      secure: window.isSecureContext,
+      bridge: typeof window.__TAVORIN_INTERNALS__?.invoke,
+      openUrl: typeof window.__TAVORIN__?.opener?.openUrl,
+    };
+    `,
+    'serving',
+  );
+  assert.equal(exit.code, 0, exit.stderr);
+  assert.equal(result.error, undefined, result.error);
+  const v = result.value;
+  const expected = [200, 'text/html', sha256(page)];
+  for (const [path, answer] of Object.entries(v.answers)) assert.deepEqual(answer, expected, path);
+  assert.equal(v.otherHost, 'refused');
+  assert.equal(v.again, 200);
+  assert.equal(v.origin, 'tavorin://localhost');
+  assert.equal(v.secure, true);
+  assert.equal(v.bridge, 'function');
+  assert.equal(v.openUrl, 'function');
+});
+
+test('the preferred language comes from the locale', async (t) => {
+  // WebKit exposes only the first preferred language to pages.
+  const cases = [
+    { env: { LANG: 'de_CH.UTF-8' }, language: 'de-CH' },
+    { env: { LANG: 'fr_CH.UTF-8', LANGUAGE: 'it_CH:fr' }, language: 'it-CH' },
+    { env: { LANG: 'C.UTF-8' }, language: 'en-US' },
+  ];
+  for (const c of cases) {
+    const home = await makeHome(x.display, c.env);
+    t.after(() => home.remove());
+    const { result } = await runScripted(
+      home,
+      'return [navigator.language, navigator.languages[0], new Intl.NumberFormat().resolvedOptions().locale]',
+      'languages',
+    );
+    assert.deepEqual(result.value, [c.language, c.language, c.language], JSON.stringify(c.env));
+  }
+});

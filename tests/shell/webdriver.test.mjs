@@ -1,0 +1,134 @@
+// The real application driven through WebKitWebDriver: navigation in the page, and outside links
+// and mail handed to the system's default handlers.
+import assert from 'node:assert/strict';
+import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { killLaunched, makeHome, startWebDriver, startX, waitFor } from './harness.mjs';
+
+let x;
+before(async () => {
+  x = await startX();
+});
+after(async () => {
+  killLaunched();
+  await x?.stop();
+});
+
+const pageReady = (wd) =>
+  waitFor('the page to load', () =>
+    wd.execute("return document.readyState === 'complete' && !!document.querySelector('#sidebar .nav-btn')"),
+  );
+
+test('sidebar buttons show their views in the real window', async (t) => {
+  const home = await makeHome(x.display);
+  const wd = await startWebDriver(home);
+  t.after(async () => {
+    await wd.quit();
+    await home.remove();
+  });
+  await pageReady(wd);
+  assert.equal(await wd.url(), 'tavorin://localhost/index.html');
+
+  const shown = () => wd.execute("return [...document.querySelectorAll('section.page.show')].map((s) => s.id)");
+  for (const view of ['hours', 'reports']) {
+    await wd.click(await wd.find(`#sidebar button.nav-btn[data-view="${view}"]`));
+    assert.deepEqual(await shown(), [view]);
+    // Element text is what is rendered: empty for a hidden view's title.
+    const title = await wd.text(await wd.find(`#${view} h1.view-title`));
+    const expected = await wd.execute(`return document.querySelector('#${view} h1.view-title').textContent.trim()`);
+    assert.ok(title.length > 0);
+    assert.equal(title, expected);
+    assert.equal(await wd.text(await wd.find('#dashboard h1.view-title')), '');
+  }
+});
+
+/**
+ * A default handler for https, http, mailto and tel (and for javascript:, file: and plain text,
+ * which must never reach it) that appends each URL it is given to a log file.
+ */
+async function installHandler(home) {
+  const log = join(home.root, 'opened.log');
+  const script = join(home.root, 'handler.sh');
+  await writeFile(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
+  await chmod(script, 0o755);
+  const types = ['https', 'http', 'mailto', 'tel', 'javascript', 'file'].map((s) => `x-scheme-handler/${s}`);
+  types.push('text/plain', 'inode/directory');
+  const apps = join(home.env.XDG_DATA_HOME, 'applications');
+  await mkdir(apps, { recursive: true });
+  await writeFile(
+    join(apps, 'tavorin-test-handler.desktop'),
+    ['[Desktop Entry]', 'Type=Application', 'Name=Tavorin test handler', `Exec=${script} %u`,
+      `MimeType=${types.join(';')};`, 'NoDisplay=true', ''].join('\n'),
+  );
+  await writeFile(
+    join(home.env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    ['[Default Applications]', ...types.map((t) => `${t}=tavorin-test-handler.desktop`), ''].join('\n'),
+  );
+  const opened = async () => (await readFile(log, 'utf8').catch(() => '')).split('\n').filter(Boolean);
+  return { opened };
+}
+
+test('outside links and mail go to the default handler and the page stays', async (t) => {
+  const home = await makeHome(x.display);
+  const handler = await installHandler(home);
+  const wd = await startWebDriver(home);
+  t.after(async () => {
+    await wd.quit();
+    await home.remove();
+  });
+  await pageReady(wd);
+
+  // A marker that a reload or a navigation would wipe out.
+  const marker = `m${Date.now()}`;
+  await wd.execute(`
+    window.__marker = arguments[0];
+    const add = (id, href, target) => {
+      const a = document.createElement('a');
+      a.id = id; a.href = href; a.textContent = id;
+      if (target) a.target = target;
+      a.style.cssText = 'position:fixed;left:20px;z-index:99999;display:block;padding:8px;background:#fff';
+      a.style.top = (200 + 40 * document.querySelectorAll('a[id^=probe-]').length) + 'px';
+      document.body.append(a);
+    };
+    add('probe-blank', 'https://example.org/aide?x=1', '_blank');
+    add('probe-plain', 'https://example.org/plain');
+    add('probe-blob', 'data:text/plain,hello', '_blank');
+  `, [marker]);
+  const stayed = async () => {
+    const state = await wd.execute('return [location.href, window.__marker]');
+    assert.deepEqual(state, ['tavorin://localhost/index.html', marker]);
+  };
+
+  // Primary click on a new-window https link: handed to the system.
+  await wd.click(await wd.find('#probe-blank'));
+  await waitFor('the https link to reach the handler', async () =>
+    (await handler.opened()).includes('https://example.org/aide?x=1'));
+  await stayed();
+
+  // The page sets its location to a mailto: URL (the contact form does).
+  const mail = 'mailto:contact@tavorin.ch?subject=Bonjour&body=Ligne%201%0ALigne%202';
+  await wd.execute('location.href = arguments[0]', [mail]);
+  await waitFor('the mailto URL to reach the handler', async () => (await handler.opened()).includes(mail));
+  await stayed();
+
+  // Refused: the bridge call rejects and nothing is opened; navigations away are dropped.
+  const refusals = await wd.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const urls = ['javascript:alert(1)', 'file:///etc/passwd', 'data:text/plain,x', 'https:nothing'];
+    Promise.all(urls.map((url) => window.__TAVORIN__.opener.openUrl(url).then(() => 'opened', (e) => String(e.message))))
+      .then(done);
+  `);
+  assert.deepEqual(refusals, ['url not allowed', 'url not allowed', 'url not allowed', 'url not allowed']);
+  await wd.execute("location.href = 'https://example.org/away'");
+  await wd.execute("window.__opened = window.open('https://example.org/popup')");
+  await wd.click(await wd.find('#probe-plain'));
+  await wd.click(await wd.find('#probe-blob'));
+  assert.equal(await wd.execute('return window.__opened'), null);
+
+  // A last allowed URL: once it has arrived, anything sent before it would have arrived too.
+  await wd.execute("window.__TAVORIN__.opener.openUrl('tel:+41441234567')");
+  await waitFor('the tel URL to reach the handler', async () => (await handler.opened()).includes('tel:+41441234567'));
+  await stayed();
+  assert.deepEqual(await handler.opened(), ['https://example.org/aide?x=1', mail, 'tel:+41441234567']);
+});
