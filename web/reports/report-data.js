@@ -197,11 +197,12 @@ export function reportWeeks(days) {
   if (index.weeks) return [...index.weeks];
   const { byWeek } = index;
   const out = [];
-  for (const key of [...byWeek.keys()].sort((a, b) => weekOrder(b) - weekOrder(a))) {
-    const saved = new Set(/** @type {any[]} */ (byWeek.get(key)).map((d) => String(d.date).slice(0, 7)));
+  const keys = [...byWeek.keys()].map((key) => ({ key, order: weekOrder(key) })).sort((a, b) => b.order - a.order);
+  for (const { key } of keys) {
     const months = monthsOf(key);
+    const days = /** @type {any[]} */ (byWeek.get(key));
     for (let i = months.length - 1; i >= 0; i--) {
-      if (saved.has(months[i])) out.push(i === 0 ? key : `${key}-${i}`);
+      if (days.some((d) => String(d.date).startsWith(months[i]))) out.push(i === 0 ? key : `${key}-${i}`);
     }
   }
   index.weeks = out;
