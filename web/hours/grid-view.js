@@ -169,13 +169,16 @@ export function renderMonthGrid() {
   drawGrid();
 }
 
-/** Builds the grid of the grid month from the saved days and its draft, then draws it. */
-export function loadMonthGrid() {
+/**
+ * Builds the grid of the grid month from the saved days and its draft, then draws it.
+ * @param {{ preview?: boolean }} [options]
+ */
+export function loadMonthGrid(options) {
   const month = gridMonth();
   const select = /** @type {HTMLSelectElement | null} */ (byId('grid-month'));
   if (select && select.value !== month) select.value = month;
   monthGrid = buildMonthRows(month, data.days, getGridDraft(month));
-  drawGrid();
+  drawGrid(options);
 }
 
 /**
@@ -333,15 +336,16 @@ export function saveGridRows(rows, label, options = {}) {
     return false;
   }
   const month = gridMonth();
+  // The list is drawn in grid-saved mode just below, so the drawings skip the preview.
   if (options.preserveOtherDrafts) {
     const changed = new Set([...plan.planned.map((e) => e.date), ...plan.removals]);
     const saved = savedByDate(data.days);
     monthGrid = monthGrid.map((r) => (changed.has(r.date) ? rowFromSaved(r.date, saved.get(r.date)) : r));
-    renderMonthGrid();
+    drawGrid({ preview: false });
     autoSaveGridDraft();
   } else {
     clearGridDraft(month);
-    loadMonthGrid();
+    loadMonthGrid({ preview: false });
   }
   setDashboardPeriodMode('month');
   setDashboardMonth(month);

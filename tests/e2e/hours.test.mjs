@@ -1,0 +1,340 @@
+// The "Mes heures" view as a user works with it: typing in the monthly grid,
+// week and month saves with their checks and confirmations, presets, drafts
+// across a reload, the saved-days list and its removal.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServer, launchBrowser, openPage } from './harness.mjs';
+
+const STORE = 'tavorin-v6-test-vierge';
+const DRAFTS = 'tavorin-v6-test-vierge-grid-drafts';
+const NOW = '2024-09-15T10:00:00';
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const SETTINGS = { limit: 45, ot: 25, bvgCoord: 11.75, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
+const CONTRACTS = [
+  { id: 'c1', agency: 'Baumont AG', start: '2024-08-01', end: '2024-12-31', rate: 35.5, paySettings: SETTINGS },
+  { id: 'c2', agency: 'Khronos', start: '2024-09-16', end: '2024-09-30', rate: 32, paySettings: SETTINGS },
+];
+const day = (date, hours, contractId = 'c1', over = {}) => ({
+  date,
+  hours,
+  note: '',
+  contractId,
+  mealEligible: true,
+  travelEligible: true,
+  otherEligible: true,
+  ...over,
+});
+const record = (days = []) => ({
+  profile: {},
+  onboarding: { completed: true, dismissed: true },
+  contracts: CONTRACTS,
+  days,
+  settings: {},
+  payment: { holiday: 'held', thirteenth: 'held' },
+  reserveRequests: [],
+});
+
+/** The page on the hours view, with a record (and optionally drafts) stored. */
+async function openHours({ days = [], storage = {}, answer, lang } = {}) {
+  const seeded = { [STORE]: JSON.stringify(record(days)), ...storage };
+  if (lang) seeded.tavorin_test_language = lang;
+  const opened = await openPage(browser, server.url, { time: NOW, storage: seeded, answer });
+  await opened.page.click('#sidebar .nav-btn[data-view="hours"]');
+  return opened;
+}
+
+const hoursInput = (page, date) => page.locator(`#month-grid-body tr.grid-day:has(.grid-hours[aria-label$=" ${date}"]) .grid-hours`);
+const gridRow = (page, date) => page.locator(`#month-grid-body tr.grid-day:has(.grid-hours[aria-label$=" ${date}"])`);
+const weekSaveButton = (page, part) => page.locator(`#month-grid-body button[data-part="${part}"]`);
+const savedDays = (page) => page.evaluate(() => window.data.days.map((d) => [d.date, d.hours, d.contractId]));
+const badge = (page) => page.locator('#grid-draft-status').innerText();
+const storedDrafts = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? '{}'), DRAFTS);
+const lastDialog = (dialogs) => dialogs[dialogs.length - 1]?.message;
+/** Locale formats put no-break spaces in amounts; compare with plain ones. */
+const plain = (text) => text.replace(/\s/g, ' ');
+const textOf = async (locator) => plain(await locator.innerText());
+
+test('the September 2024 grid: split week first, typing chooses the only contract, a week save stores only that week', async () => {
+  const { page, errors, dialogs, context } = await openHours();
+  const heads = await page.locator('#month-grid-body .grid-week-head').allInnerTexts();
+  assert.deepEqual(heads, ['Semaine 2024-W35-1', 'Semaine 2024-W36', 'Semaine 2024-W37', 'Semaine 2024-W38', 'Semaine 2024-W39', 'Semaine 2024-W40']);
+  // The first week part holds Sunday 1 September alone.
+  const firstRows = await page.locator('#month-grid-body tr').evaluateAll((trs) =>
+    trs.slice(0, 3).map((tr) => tr.className.split(' ')[0]),
+  );
+  assert.deepEqual(firstRows, ['grid-week-head', 'grid-day', 'grid-week-foot']);
+  assert.equal(await page.locator('#month-grid-body .grid-week-foot').first().innerText(), 'Total : 0 h\nEnregistrer la semaine');
+
+  // Before typing: no selector, boxes disabled.
+  assert.equal(await gridRow(page, '2024-09-01').locator('.c-contract').innerText(), '—');
+  assert.equal(await gridRow(page, '2024-09-01').locator('input[type=checkbox]').first().isDisabled(), true);
+  await hoursInput(page, '2024-09-01').fill('6');
+  await hoursInput(page, '2024-09-02').fill('8');
+  const row = gridRow(page, '2024-09-01');
+  assert.equal(await row.locator('select').inputValue(), 'c1');
+  assert.equal(await textOf(row.locator('.c-rate')), '35.50 CHF');
+  for (const box of await row.locator('input[type=checkbox]').all()) assert.equal(await box.isEnabled(), true);
+  assert.equal(await page.locator('#month-grid-body .grid-week-total').first().innerText(), 'Total : 6 h');
+  assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
+
+  await weekSaveButton(page, '2024-W35-1').click();
+  assert.equal(lastDialog(dialogs), 'Semaine 2024-W35-1 enregistré(e) : 1 ajout(s), 0 modification(s), 0 suppression(s).');
+  assert.deepEqual(await savedDays(page), [['2024-09-01', 6, 'c1']]);
+  // The other week's entry stays unsaved, in the draft.
+  assert.equal(await hoursInput(page, '2024-09-02').inputValue(), '8');
+  assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
+  const drafts = await storedDrafts(page);
+  assert.deepEqual(
+    drafts['2024-09'].rows.filter((r) => r.hours).map((r) => [r.date, r.hours]),
+    [
+      ['2024-09-01', '6'],
+      ['2024-09-02', '8'],
+    ],
+  );
+  // The dashboard follows the saved month.
+  assert.equal(await page.evaluate(() => localStorage.getItem('tavorin_test_dashboard_month')), '2024-09');
+  // The list shows the saved day with its removal button.
+  assert.equal(await page.locator('#hours-list tr').count(), 1);
+  assert.match(await page.locator('#hours-list tr').innerText(), /2024-09-01\tBaumont AG\t6 h/);
+  assert.equal(await page.locator('#hours-list button[data-action="remove-day"]').count(), 1);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('invalid hours block the whole save; thirteen blocked rows list the first twelve', async () => {
+  const { page, dialogs, context } = await openHours({ days: [day('2024-09-03', 8)] });
+  await hoursInput(page, '2024-09-02').fill('8');
+  await hoursInput(page, '2024-09-04').fill('25');
+  await page.click('#grid-save-month');
+  assert.equal(
+    lastDialog(dialogs),
+    'Veuillez corriger les lignes suivantes avant enregistrement :\n- 2024-09-04 : heures invalides (0 à 24)',
+  );
+  assert.deepEqual(await savedDays(page), [['2024-09-03', 8, 'c1']]);
+
+  const dates = Array.from({ length: 13 }, (_, i) => `2024-09-${String(i + 10).padStart(2, '0')}`);
+  for (const date of dates) await hoursInput(page, date).fill('25');
+  await weekSaveButton(page, '2024-W37').click(); // a week save checks its own rows only
+  assert.equal(lastDialog(dialogs).split('\n').length, 1 + 6);
+  const count = dialogs.length;
+  await page.click('#grid-save-month');
+  assert.equal(dialogs.length, count + 1);
+  const lines = lastDialog(dialogs).split('\n');
+  assert.deepEqual(lines.slice(1), ['2024-09-04', ...dates.slice(0, 11)].map((d) => `- ${d} : heures invalides (0 à 24)`));
+  assert.deepEqual(await savedDays(page), [['2024-09-03', 8, 'c1']]);
+  await context.close();
+});
+
+test('0 over a saved day asks before removing it; a refusal stores nothing', async () => {
+  let confirms = 0;
+  const { page, dialogs, context } = await openHours({
+    days: [day('2024-09-03', 8), day('2024-09-04', 7)],
+    answer: (d) => (d.type() === 'confirm' ? ++confirms > 1 : undefined),
+  });
+  await hoursInput(page, '2024-09-03').fill('0');
+  await hoursInput(page, '2024-09-05').fill('0'); // 0 on an unsaved day: neither stored nor blocked
+  await weekSaveButton(page, '2024-W36').click();
+  assert.deepEqual(dialogs.map((d) => d.message), ['Attention : 1 journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?']);
+  assert.equal((await savedDays(page)).length, 2);
+
+  await weekSaveButton(page, '2024-W36').click();
+  // The unchanged saved day of the same week is stored again and counts as a modification.
+  assert.equal(lastDialog(dialogs), 'Semaine 2024-W36 enregistré(e) : 0 ajout(s), 1 modification(s), 1 suppression(s).');
+  assert.deepEqual(await savedDays(page), [['2024-09-04', 7, 'c1']]);
+  assert.equal(await hoursInput(page, '2024-09-03').inputValue(), '');
+  assert.equal(await badge(page), 'Tout est enregistré');
+  await context.close();
+});
+
+test('clearing the grid and saving the month removes every saved day', async () => {
+  const { page, dialogs, context } = await openHours({ days: [day('2024-08-30', 5), day('2024-09-03', 8), day('2024-09-04', 7)] });
+  await page.selectOption('#grid-fill-select', '0');
+  await page.click('#grid-fill-apply');
+  assert.match(lastDialog(dialogs), /^Effacer les valeurs de la grille \? Les journées déjà enregistrées ne seront supprimées qu’après confirmation lors de l’enregistrement\.$/);
+  assert.equal(await hoursInput(page, '2024-09-03').inputValue(), '');
+  assert.equal((await savedDays(page)).length, 3);
+  await page.click('#grid-save-month');
+  assert.deepEqual(dialogs.slice(-2).map((d) => d.message), [
+    'Attention : 2 journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?',
+    'Mois enregistré(e) : 0 ajout(s), 0 modification(s), 2 suppression(s).',
+  ]);
+  assert.deepEqual(await savedDays(page), [['2024-08-30', 5, 'c1']]);
+  assert.deepEqual(await storedDrafts(page), {});
+  await context.close();
+});
+
+test('preset 8 where two contracts cover leaves the contract to choose, and the save blocks those dates', async () => {
+  const { page, dialogs, context } = await openHours();
+  await page.selectOption('#grid-fill-select', '8');
+  await page.click('#grid-fill-apply');
+  // Weekdays only.
+  assert.equal(await hoursInput(page, '2024-09-16').inputValue(), '8');
+  assert.equal(await hoursInput(page, '2024-09-21').inputValue(), '');
+  assert.equal(await hoursInput(page, '2024-09-02').inputValue(), '8');
+  const select = gridRow(page, '2024-09-16').locator('select');
+  assert.equal(await select.inputValue(), '');
+  assert.deepEqual((await select.locator('option').allInnerTexts()).map(plain), ['Choisir le contrat…', 'Baumont AG · 35.50 CHF/h', 'Khronos · 32.00 CHF/h']);
+  assert.equal(await gridRow(page, '2024-09-16').locator('.c-rate').innerText(), '–');
+
+  await weekSaveButton(page, '2024-W38').click();
+  const lines = lastDialog(dialogs).split('\n').slice(1);
+  assert.deepEqual(lines, ['16', '17', '18', '19', '20'].map((d) => `- 2024-09-${d} : aucun contrat valide pour cette date`));
+
+  for (const d of ['16', '17', '18', '19', '20']) await gridRow(page, `2024-09-${d}`).locator('select').selectOption('c2');
+  assert.equal(await textOf(gridRow(page, '2024-09-16').locator('.c-rate')), '32.00 CHF');
+  await weekSaveButton(page, '2024-W38').click();
+  assert.equal(lastDialog(dialogs), 'Semaine 2024-W38 enregistré(e) : 5 ajout(s), 0 modification(s), 0 suppression(s).');
+  assert.deepEqual(
+    (await savedDays(page)).map(([, , c]) => c),
+    ['c2', 'c2', 'c2', 'c2', 'c2'],
+  );
+  await context.close();
+});
+
+test('reverting an edit deletes the draft; a pending draft survives a reload', async () => {
+  const { page, context } = await openHours({ days: [day('2024-09-03', 8)] });
+  assert.equal(await badge(page), 'Tout est enregistré');
+  await hoursInput(page, '2024-09-03').fill('9');
+  assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
+  assert.ok((await storedDrafts(page))['2024-09']);
+  assert.equal(await page.locator('#hours-preview-hint').innerText(), 'Aperçu en direct — appuyez sur « Enregistrer toute la grille » pour valider.');
+  assert.match(await page.locator('#hours-list').innerText(), /9 h.*à valider/);
+
+  await hoursInput(page, '2024-09-03').fill('8');
+  assert.equal(await badge(page), 'Tout est enregistré');
+  assert.deepEqual(await storedDrafts(page), {});
+  assert.equal(await page.locator('#hours-preview-hint').innerText(), 'Journées enregistrées — aucune modification en attente.');
+  assert.match(await page.locator('#hours-list').innerText(), /8 h.*enregistré/);
+
+  await hoursInput(page, '2024-09-05').fill('7.5');
+  await gridRow(page, '2024-09-05').locator('.grid-note').fill('chantier B');
+  await gridRow(page, '2024-09-05').locator('input[type=checkbox]').nth(1).uncheck();
+  await page.reload();
+  await page.click('#sidebar .nav-btn[data-view="hours"]');
+  assert.equal(await hoursInput(page, '2024-09-05').inputValue(), '7.5');
+  assert.equal(await gridRow(page, '2024-09-05').locator('.grid-note').inputValue(), 'chantier B');
+  assert.equal(await gridRow(page, '2024-09-05').locator('input[type=checkbox]').nth(1).isChecked(), false);
+  assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
+  assert.deepEqual(await savedDays(page), [['2024-09-03', 8, 'c1']]);
+  await context.close();
+});
+
+test('the heading figures and the summary follow the typed hours', async () => {
+  const { page, context } = await openHours({ days: [day('2024-09-03', 8)] });
+  assert.equal(await page.locator('#hours-month-total').innerText(), '8 h');
+  await hoursInput(page, '2024-09-04').fill('7.5');
+  await hoursInput(page, '2024-09-05').fill('0');
+  await page.waitForFunction(() => document.getElementById('hours-month-total').textContent === '15,5 h');
+  assert.equal(await page.locator('#hours-month-days').innerText(), '2');
+  assert.equal(
+    await page.locator('#month-grid-summary').innerText(),
+    'septembre 2024 · 30 jours · 1 déjà enregistrés · 3 renseignés · 15,5 h prévus dans la grille.',
+  );
+  await page.selectOption('#grid-month', '2024-10');
+  assert.equal(await page.locator('#hours-month-total').innerText(), '0 h');
+  assert.equal(await page.locator('#month-grid-body .grid-week-head').first().innerText(), 'Semaine 2024-W40-1');
+  await context.close();
+});
+
+test('the saved-days list: overlap warning, notice, and removal after confirmation', async () => {
+  let confirms = 0;
+  const { page, dialogs, context } = await openHours({
+    days: [day('2024-09-03', 8), day('2024-09-17', 6, '')],
+    answer: (d) => (d.type() === 'confirm' ? ++confirms > 1 : undefined),
+  });
+  const notice = page.locator('#contract-alert');
+  assert.equal(
+    await notice.innerText(),
+    'Attention : 1 journée(s) travaillée(s) sans contrat unique applicable. Les salaires correspondants ne sont pas calculés.',
+  );
+  const rows = await page.locator('#hours-list tr').allInnerTexts();
+  assert.match(rows[1], /^2024-09-17\t⚠ Chevauchement\t6 h\t6 h\t0 h\t–\t–/);
+  assert.equal(await page.locator('#hours-count').innerText(), '2 journée(s)');
+
+  const remove = page.locator('#hours-list tr:has-text("2024-09-03") button');
+  await remove.click();
+  assert.equal(lastDialog(dialogs), 'Effacer les heures du 2024-09-03 ?');
+  assert.equal((await savedDays(page)).length, 2);
+  await remove.click();
+  assert.deepEqual(await savedDays(page), [['2024-09-17', 6, '']]);
+  assert.equal(await page.locator('#hours-list tr').count(), 1);
+  // The grid row of the removed day goes blank and nothing is pending.
+  assert.equal(await hoursInput(page, '2024-09-03').inputValue(), '');
+  await page.locator('#hours-list tr:has-text("2024-09-17") button').click();
+  assert.equal(await notice.isVisible(), false);
+  assert.equal(await page.locator('#hours-list').innerText(), 'Aucune journée. Commencez par créer un contrat puis saisir vos heures.');
+  assert.equal(await page.locator('#hours-count').innerText(), '0 journée(s)');
+  await context.close();
+});
+
+test('a refused storage write keeps the grid, its draft and the saved days as they were', async () => {
+  const { page, dialogs, context } = await openHours({ days: [day('2024-09-03', 8)] });
+  await hoursInput(page, '2024-09-04').fill('7');
+  await page.evaluate((key) => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (k === key) throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, k, v);
+    };
+  }, STORE);
+  await weekSaveButton(page, '2024-W36').click();
+  assert.deepEqual(dialogs.map((d) => d.message), ['Impossible d’enregistrer localement. Exportez une sauvegarde.']);
+  assert.deepEqual(await savedDays(page), [['2024-09-03', 8, 'c1']]);
+  assert.equal(await hoursInput(page, '2024-09-04').inputValue(), '7');
+  assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
+  assert.ok((await storedDrafts(page))['2024-09']);
+  await context.close();
+});
+
+test('German: the grid is drawn in the interface language and redrawn on a switch', async () => {
+  const { page, dialogs, errors, context } = await openHours({ lang: 'de' });
+  assert.equal(await page.locator('#month-grid-body .grid-week-head').first().innerText(), 'Woche 2024-W35-1');
+  assert.equal(await page.locator('#hours-title').innerText(), 'Meine Stunden');
+  await hoursInput(page, '2024-09-02').fill('8');
+  assert.deepEqual(await gridRow(page, '2024-09-02').locator('.c-allow span').allInnerTexts(), ['Essen', 'Fahrt', 'Weitere']);
+  assert.equal(await badge(page), 'Entwurf automatisch gespeichert · noch nicht bestätigt');
+  await weekSaveButton(page, '2024-W36').click();
+  assert.equal(lastDialog(dialogs), 'Woche 2024-W36 enregistré(e) : 1 ajout(s), 0 modification(s), 0 suppression(s).');
+  assert.equal(await page.locator('#hours-preview-hint').innerText(), 'Gespeicherte Tage');
+
+  await page.evaluate(() => window.setAppLanguage('it'));
+  assert.equal(await page.locator('#month-grid-body .grid-week-head').first().innerText(), 'Settimana 2024-W35-1');
+  assert.equal(await weekSaveButton(page, '2024-W36').innerText(), 'Salva settimana');
+  assert.equal(await hoursInput(page, '2024-09-02').getAttribute('aria-label'), 'Ore del 2024-09-02');
+  assert.equal(await page.locator('#hours-count').innerText(), '1 giorno/i');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the single-day form is kept hidden, starts disabled and stores a day', async () => {
+  const { page, context } = await openHours();
+  assert.equal(await page.locator('#hour-form').isVisible(), false);
+  assert.equal(await page.locator('#hour-hours').isDisabled(), true);
+  await page.evaluate(() => {
+    const date = document.getElementById('hour-date');
+    date.value = '2024-09-05';
+    date.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  assert.equal(await page.locator('#hour-hours').isDisabled(), false);
+  await page.evaluate(() => {
+    document.getElementById('hour-contract').value = 'c1';
+    document.getElementById('hour-hours').value = '7.25';
+    document.getElementById('hour-travel').checked = false;
+    document.getElementById('hour-form').requestSubmit();
+  });
+  assert.deepEqual(await page.evaluate(() => window.data.days), [day('2024-09-05', 7.25, 'c1', { travelEligible: false })]);
+  assert.equal(await page.locator('#hour-hours').isDisabled(), true);
+  assert.equal(await page.locator('#hour-contract').inputValue(), '');
+  await context.close();
+});
