@@ -241,4 +241,4 @@ export function renderDashboardPeriod() {
 }
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = { renderDashboardCharts, fitSlogan };
+export const windowApi = { renderDashboardCharts };
