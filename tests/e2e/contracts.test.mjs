@@ -209,6 +209,17 @@ describe('creating, editing and removing', () => {
     await context.close();
   });
 
+  test('contracts with numeric ids from an old backup are edited in place and removed', async () => {
+    const { page, context } = await openContracts({ contracts: [baumont({ id: 17 }), baumont({ id: 18, start: '2026-04-06', end: '2026-06-30' })], replies: [true] });
+    await page.click('#contract-row-17 [data-action="edit"]');
+    await page.fill('[name="rate"]', '36');
+    await page.click('#contract-submit');
+    assert.deepEqual((await stored(page)).contracts.map((c) => [c.id, c.rate]), [[17, 36], [18, 35.5]]);
+    await page.click('#contract-row-18 [data-action="remove"]');
+    assert.deepEqual((await stored(page)).contracts.map((c) => c.id), [17]);
+    await context.close();
+  });
+
   test('the BVG preview and the coordination hint follow the form', async () => {
     const { page, context } = await openContracts();
     const preview = () => page.locator('#contract-bvg-preview').innerText();

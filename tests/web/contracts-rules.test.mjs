@@ -100,6 +100,11 @@ describe('the contract a save builds', () => {
     assert.equal(c.companyCity, '1000 Lausanne');
   });
 
+  test('a numeric id of an old backup stays a number when the contract is edited', () => {
+    const old = { id: 17, agency: 'Baumont AG', start: '2026-01-05', rate: 35.5 };
+    assert.equal(contractFromForm(form({ id: '17' }), old, () => 'unused').id, 17);
+  });
+
   test('texts are trimmed, allowances never negative, the template follows the agency, street lines empty', () => {
     const c = contractFromForm(form(), null, () => 'new-id');
     assert.equal(c.id, 'new-id');

@@ -87,7 +87,8 @@ export function contractFromForm(values, old, makeId) {
   const agency = text('agency');
   const allowance = (/** @type {string} */ name) => Math.max(0, numberOrZero(values[name]));
   return {
-    id: id || makeId(),
+    // The stored id is kept as it is (old backups may hold numbers).
+    id: old && old.id !== undefined && old.id !== null && old.id !== '' ? old.id : id || makeId(),
     agency,
     customerCompany: text('customerCompany'),
     companyStreet: old ? String(old.companyStreet ?? '') : '',

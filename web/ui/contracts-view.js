@@ -70,6 +70,16 @@ function setValue(name, v) {
 /** @param {string} [lang] */
 const pick = (/** @type {Record<string, string>} */ texts, lang = appLang) => texts[lang] ?? texts.fr;
 
+/**
+ * The stored contract with this id. Ids come back from markup and form
+ * fields as text, while an old backup may hold numeric ids.
+ * @param {unknown} id
+ */
+function findContract(id) {
+  if (id === undefined || id === null || id === '') return null;
+  return contractById(id) ?? (Array.isArray(data.contracts) ? data.contracts : []).find((c) => c && String(c.id) === String(id)) ?? null;
+}
+
 /** Runs the language pass over texts written outside a render. @param {Element | null} el */
 function localize(el) {
   if (!el) return;
@@ -172,7 +182,7 @@ export function cancelContractEdit() {
  * @param {unknown} id
  */
 export function editContract(id) {
-  const c = contractById(id);
+  const c = findContract(id);
   const form = contractForm();
   if (!c || !form) return;
   for (const name of ['id', ...CONTRACT_FORM_TEXTS, 'reportTemplate', 'start', 'end', 'rate', ...ALLOWANCE_FIELDS]) {
@@ -200,7 +210,7 @@ export function editContract(id) {
 /** Saves the form's contract (after the form's own constraints have passed). */
 export function saveContractForm() {
   const values = formValues();
-  const old = values.id ? contractById(values.id) : null;
+  const old = findContract(values.id);
   const saved = contractFromForm(values, old, newId);
   if (endsBeforeStart(saved)) {
     window.alert(END_BEFORE_START);
@@ -231,7 +241,8 @@ export function saveContractForm() {
  */
 export function removeContract(id) {
   if (!window.confirm(REMOVE_CONFIRM)) return;
-  data.contracts = (Array.isArray(data.contracts) ? data.contracts : []).filter((c) => c?.id !== id);
+  const gone = findContract(id);
+  if (gone) data.contracts = data.contracts.filter((/** @type {unknown} */ c) => c !== gone);
   save();
   runRenderHook();
 }
@@ -244,7 +255,7 @@ export function removeContract(id) {
  * @param {unknown} id
  */
 export function duplicateContract(id) {
-  const source = contractById(id);
+  const source = findContract(id);
   if (!source) return;
   editContract(id);
   const sourceStart = String(source.start ?? '');
