@@ -317,6 +317,34 @@ test('German: the grid is drawn in the interface language and redrawn on a switc
   await context.close();
 });
 
+test('contracts changed elsewhere unlock their days in the grid, which keeps its unsaved entries', async () => {
+  const { page, context } = await openHours();
+  await page.selectOption('#grid-month', '2025-01');
+  assert.equal(await hoursInput(page, '2025-01-06').isDisabled(), true);
+  assert.equal(await hoursInput(page, '2025-01-06').getAttribute('title'), 'Créez d’abord un contrat couvrant cette date');
+  // What the contracts page does on a save: change the record, store it, render.
+  const contractSaved = (change) =>
+    page.evaluate((change) => {
+      const list = window.data.contracts;
+      const i = list.findIndex((c) => c.id === change.id);
+      if (i < 0) list.push(change);
+      else list[i] = { ...list[i], ...change };
+      window.save();
+      window.render();
+    }, change);
+  await contractSaved({ id: 'c9', agency: 'Jura Interim', start: '2025-01-01', end: '2025-01-15', rate: 30 });
+  assert.equal(await hoursInput(page, '2025-01-06').isDisabled(), false);
+  assert.equal(await hoursInput(page, '2025-01-20').isDisabled(), true);
+  await hoursInput(page, '2025-01-06').fill('7');
+  assert.equal(await gridRow(page, '2025-01-06').locator('select').inputValue(), 'c9');
+
+  await contractSaved({ id: 'c9', end: '2025-03-31' });
+  assert.equal(await hoursInput(page, '2025-01-20').isDisabled(), false);
+  assert.equal(await hoursInput(page, '2025-01-06').inputValue(), '7');
+  assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
+  await context.close();
+});
+
 test('the single-day form is kept hidden, starts disabled and stores a day', async () => {
   const { page, context } = await openHours();
   assert.equal(await page.locator('#hour-form').isVisible(), false);
