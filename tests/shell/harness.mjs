@@ -152,11 +152,8 @@ export async function exitOf(app, what, timeout = 120_000) {
   }
 }
 
-/**
- * Starts tavorin-testable with `body` (the body of an async function) to run in the page after
- * load. Resolves once the result file is written: { app, result } with result {value} or {error}.
- */
-export async function startScripted(home, body, { close = false, name = 'step' } = {}) {
+/** Starts tavorin-testable with `body` to run in the page after load; does not wait for it. */
+export async function launchScripted(home, body, { close = false, name = 'step' } = {}) {
   const script = join(home.root, `${name}.js`);
   const resultFile = join(home.root, `${name}.json`);
   await writeFile(script, body);
@@ -167,6 +164,15 @@ export async function startScripted(home, body, { close = false, name = 'step' }
     TAVORIN_TEST_RESULT: resultFile,
     TAVORIN_TEST_CLOSE: close ? '1' : '0',
   });
+  return { app, resultFile };
+}
+
+/**
+ * Starts tavorin-testable with `body` (the body of an async function) to run in the page after
+ * load. Resolves once the result file is written: { app, result } with result {value} or {error}.
+ */
+export async function startScripted(home, body, { close = false, name = 'step' } = {}) {
+  const { app, resultFile } = await launchScripted(home, body, { close, name });
   const text = await Promise.race([
     waitFor(`the result of ${name}`, () => readFile(resultFile, 'utf8').catch(() => ''), {
       timeout: 180_000,
@@ -244,6 +250,10 @@ export async function startWebDriver(home) {
     click: (element) => call('POST', s(`/element/${element}/click`), {}),
     text: (element) => call('GET', s(`/element/${element}/text`)),
     url: () => call('GET', s('/url')),
+    alertText: () => call('GET', s('/alert/text')),
+    typeIntoPrompt: (text) => call('POST', s('/alert/text'), { text }),
+    acceptAlert: () => call('POST', s('/alert/accept'), {}),
+    dismissAlert: () => call('POST', s('/alert/dismiss'), {}),
     async quit() {
       try {
         await call('DELETE', s(''));

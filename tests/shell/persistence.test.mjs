@@ -1,6 +1,7 @@
 // Local storage written by the page survives closing and restarting, even when the write
 // happens just before the close.
 import assert from 'node:assert/strict';
+import { readdir } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
 import { exitOf, killLaunched, makeHome, runScripted, startScripted, startX } from './harness.mjs';
 
@@ -67,6 +68,9 @@ test(`${CLOSE_CYCLES} close cycles and ${SIGTERM_CYCLES} SIGTERM cycles lose no 
   // The last write, read back by one more run.
   const { result } = await runScripted(home, cycleScript('final', 0), 'final');
   if (!checkCycle(result, expected)) lost++;
+
+  // Everything the web view keeps lies in the folder named by the identifier.
+  assert.deepEqual(await readdir(home.env.XDG_DATA_HOME), ['ch.tavorin.desktop']);
 
   t.diagnostic(`cycles run: ${cycles}, writes lost: ${lost}`);
   assert.equal(lost, 0, `${lost} of ${cycles} writes were lost`);

@@ -41,6 +41,56 @@ test('sidebar buttons show their views in the real window', async (t) => {
     assert.equal(title, expected);
     assert.equal(await wd.text(await wd.find('#dashboard h1.view-title')), '');
   }
+
+  // Reloading (restore and erase do) navigates the top level within the origin.
+  await wd.execute('window.__beforeReload = true; location.reload()');
+  await waitFor('the reloaded page', () =>
+    wd.execute("return document.readyState === 'complete' && window.__beforeReload === undefined && !!document.querySelector('#sidebar .nav-btn')"),
+  );
+  assert.equal(await wd.url(), 'tavorin://localhost/index.html');
+});
+
+test('alert, confirm, prompt and clipboard write work in the window', async (t) => {
+  const home = await makeHome(x.display);
+  const wd = await startWebDriver(home);
+  t.after(async () => {
+    await wd.quit();
+    await home.remove();
+  });
+  await pageReady(wd);
+
+  const dialogs = [
+    { open: "alert('Enregistré.')", text: 'Enregistré.', answer: (d) => d.acceptAlert(), result: null },
+    { open: "confirm('Supprimer ce jour ?')", text: 'Supprimer ce jour ?', answer: (d) => d.acceptAlert(), result: true },
+    { open: "confirm('Supprimer ce jour ?')", text: 'Supprimer ce jour ?', answer: (d) => d.dismissAlert(), result: false },
+    {
+      open: "prompt('Nom du fichier ?', 'a')",
+      text: 'Nom du fichier ?',
+      answer: async (d) => {
+        await d.typeIntoPrompt('semaine-35');
+        await d.acceptAlert();
+      },
+      result: 'semaine-35',
+    },
+  ];
+  for (const d of dialogs) {
+    await wd.execute(`window.__answer = 'pending'; setTimeout(() => { const r = ${d.open}; window.__answer = r === undefined ? null : r; }, 0)`);
+    assert.equal(await waitFor(`the dialog of ${d.open}`, () => wd.alertText().catch(() => '')), d.text);
+    await d.answer(wd);
+    assert.deepEqual(await waitFor('the answer', () => wd.execute("return window.__answer !== 'pending' && [window.__answer]")), [d.result]);
+  }
+
+  // Clipboard write from a click, as the contact form's copy button does it.
+  await wd.execute(`
+    window.__copied = 'pending';
+    const b = document.createElement('button');
+    b.id = 'probe-copy'; b.textContent = 'copy';
+    b.style.cssText = 'position:fixed;left:20px;top:20px;z-index:99999';
+    b.onclick = () => navigator.clipboard.writeText('tavorin').then(() => (window.__copied = 'ok'), (e) => (window.__copied = e.name));
+    document.body.append(b);
+  `);
+  await wd.click(await wd.find('#probe-copy'));
+  assert.equal(await waitFor('the copy', () => wd.execute("return window.__copied !== 'pending' && window.__copied")), 'ok');
 });
 
 /**

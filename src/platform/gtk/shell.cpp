@@ -220,6 +220,7 @@ Outcome Shell::build(const Config& config) {
     main_view_ = create_web_view(false);
     main_window_ = retain(create_window());
     gtk_container_add(GTK_CONTAINER(main_window_.get()), GTK_WIDGET(main_view_.get()));
+    g_signal_connect(main_window_.get(), "delete-event", G_CALLBACK(on_main_window_delete), this);
     g_signal_connect(main_window_.get(), "destroy", G_CALLBACK(on_main_window_destroyed), this);
     load_page(main_view_.get());
     gtk_widget_show_all(GTK_WIDGET(main_window_.get()));
@@ -300,11 +301,35 @@ bool Shell::open_outside(const std::string& url) {
 }
 
 void Shell::request_stop() {
+  // A dialog such as the print dialog runs a nested loop that would outlive the quit request:
+  // answer it first and stop once it has returned.
+  if (cancel_attempts_ < 100 && cancel_open_dialogs()) {
+    ++cancel_attempts_;
+    if (!stop_pending_) {
+      stop_pending_ = true;
+      g_timeout_add(20, on_retry_stop, this);
+    }
+    return;
+  }
   if (main_window_) {
     // The window's destroy handler starts the shutdown.
     gtk_widget_destroy(GTK_WIDGET(main_window_.get()));
   }
   begin_shutdown();
+}
+
+bool Shell::cancel_open_dialogs() {
+  bool any = false;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    GtkWidget* window = GTK_WIDGET(item->data);
+    if (GTK_IS_DIALOG(window) && gtk_widget_get_visible(window)) {
+      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+      any = true;
+    }
+  }
+  g_list_free(toplevels);
+  return any;
 }
 
 void Shell::begin_shutdown() {
@@ -342,6 +367,18 @@ void Shell::on_activate(GApplication* /*app*/, gpointer self) {
   if (shell->main_window_) {
     gtk_window_present(shell->main_window_.get());
   }
+}
+
+gboolean Shell::on_main_window_delete(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer self) {
+  static_cast<Shell*>(self)->request_stop();
+  return TRUE;  // request_stop destroys the window once nothing is in the way
+}
+
+gboolean Shell::on_retry_stop(gpointer self) {
+  auto* shell = static_cast<Shell*>(self);
+  shell->stop_pending_ = false;
+  shell->request_stop();
+  return G_SOURCE_REMOVE;
 }
 
 void Shell::on_main_window_destroyed(GtkWidget* /*window*/, gpointer self) {

@@ -55,6 +55,8 @@ class Shell final : public Platform {
 
   static void on_activate(GApplication* app, gpointer self);
   static void on_main_window_destroyed(GtkWidget* window, gpointer self);
+  static gboolean on_main_window_delete(GtkWidget* window, GdkEvent* event, gpointer self);
+  static gboolean on_retry_stop(gpointer self);
   static gboolean on_stop_signal(gpointer self);
   static gboolean on_poll_helpers(gpointer self);
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
@@ -69,6 +71,7 @@ class Shell final : public Platform {
   static void on_download_done(WebKitDownload* download, gpointer self);
 
   void serve(WebKitURISchemeRequest* request);
+  bool cancel_open_dialogs();
   void begin_shutdown();
   void finish_shutdown();
 
@@ -92,6 +95,8 @@ class Shell final : public Platform {
   std::vector<pid_t> helpers_;  // the web engine's network process(es)
   gint64 shutdown_deadline_ = 0;
   bool stopping_ = false;
+  bool stop_pending_ = false;
+  int cancel_attempts_ = 0;
 };
 
 }  // namespace tavorin::gtk
