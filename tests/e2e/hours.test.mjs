@@ -230,6 +230,25 @@ test('reverting an edit deletes the draft; a pending draft survives a reload', a
   await context.close();
 });
 
+test('drafts of several months side by side: a draft equal to the saved days goes when its month loads', async () => {
+  const draftRows = (month, values) =>
+    Array.from({ length: 30 }, (_, i) => {
+      const date = `${month}-${String(i + 1).padStart(2, '0')}`;
+      return { date, hours: values[date] ?? '', note: '', contractId: 'c1', mealEligible: true, travelEligible: true, otherEligible: true };
+    });
+  const drafts = {
+    '2024-09': { updatedAt: 1, rows: draftRows('2024-09', { '2024-09-03': '8' }) },
+    '2024-11': { updatedAt: 2, rows: draftRows('2024-11', { '2024-11-04': '6.5' }) },
+  };
+  const { page, context } = await openHours({ days: [day('2024-09-03', 8)], storage: { [DRAFTS]: JSON.stringify(drafts) } });
+  assert.equal(await badge(page), 'Tout est enregistré');
+  assert.deepEqual(Object.keys(await storedDrafts(page)), ['2024-11']);
+  await page.selectOption('#grid-month', '2024-11');
+  assert.equal(await hoursInput(page, '2024-11-04').inputValue(), '6.5');
+  assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
+  await context.close();
+});
+
 test('the heading figures and the summary follow the typed hours', async () => {
   const { page, context } = await openHours({ days: [day('2024-09-03', 8)] });
   assert.equal(await page.locator('#hours-month-total').innerText(), '8 h');

@@ -177,7 +177,10 @@ export function loadMonthGrid(options) {
   const month = gridMonth();
   const select = /** @type {HTMLSelectElement | null} */ (byId('grid-month'));
   if (select && select.value !== month) select.value = month;
-  monthGrid = buildMonthRows(month, data.days, getGridDraft(month));
+  const draft = getGridDraft(month);
+  monthGrid = buildMonthRows(month, data.days, draft);
+  // A draft that matches the saved days has nothing left to keep.
+  if (draft && !gridHasUnsavedChanges()) clearGridDraft(month);
   drawGrid(options);
 }
 
@@ -337,7 +340,7 @@ export function saveGridRows(rows, label, options = {}) {
   }
   const month = gridMonth();
   // The list is drawn in grid-saved mode just below, so the drawings skip the preview.
-  if (options.preserveOtherDrafts) {
+  if (options?.preserveOtherDrafts) {
     const changed = new Set([...plan.planned.map((e) => e.date), ...plan.removals]);
     const saved = savedByDate(data.days);
     monthGrid = monthGrid.map((r) => (changed.has(r.date) ? rowFromSaved(r.date, saved.get(r.date)) : r));
