@@ -65,6 +65,9 @@ add_library(tavorin_core STATIC
 tavorin_strict(tavorin_core)
 target_include_directories(tavorin_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(tavorin_core PUBLIC tavorin_phash PkgConfig::BROTLIDEC Threads::Threads)
+# The page file is produced by the `page` target; building it from here too could run the
+# bundler twice at once.
+add_dependencies(tavorin_core page)
 
 # --- GTK 3 / WebKitGTK platform ---------------------------------------------------------------------
 add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp)

@@ -34,6 +34,9 @@ export async function startX({ width = 1600, height = 1000 } = {}) {
     ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-noreset'],
     { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] },
   );
+  // Never outlive the test process, even when it fails before its clean-up.
+  const orphanGuard = () => server.kill('SIGKILL');
+  process.on('exit', orphanGuard);
   let log = '';
   server.stderr.on('data', (d) => (log += d));
   let number = '';
@@ -49,6 +52,7 @@ export async function startX({ width = 1600, height = 1000 } = {}) {
   return {
     display,
     async stop() {
+      process.off('exit', orphanGuard);
       if (server.exitCode === null) {
         server.kill('SIGTERM');
         await exited;
@@ -121,6 +125,7 @@ export function launch(executable, env, args = []) {
 }
 
 const launched = new Set();
+process.on('exit', () => killLaunched());
 
 /** Kills every process group started by `launch` that is still running (test clean-up). */
 export function killLaunched() {
@@ -173,12 +178,14 @@ export async function launchScripted(home, body, { close = false, name = 'step' 
  */
 export async function startScripted(home, body, { close = false, name = 'step' } = {}) {
   const { app, resultFile } = await launchScripted(home, body, { close, name });
+  const readResult = () => readFile(resultFile, 'utf8').catch(() => '');
   const text = await Promise.race([
-    waitFor(`the result of ${name}`, () => readFile(resultFile, 'utf8').catch(() => ''), {
-      timeout: 180_000,
-    }),
-    app.exit.then((e) => {
-      throw new Error(`tavorin-testable exited early (${e.code}): ${e.stderr}`);
+    waitFor(`the result of ${name}`, readResult, { timeout: 180_000 }),
+    // A run that closes itself may exit between two polls: the file decides.
+    app.exit.then(async (e) => {
+      const written = await readResult();
+      if (!written) throw new Error(`tavorin-testable exited (${e.code}) without a result: ${e.stderr}`);
+      return written;
     }),
   ]);
   return { app, result: JSON.parse(text) };

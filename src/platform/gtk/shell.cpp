@@ -165,10 +165,9 @@ Outcome Shell::build(const Config& config) {
   const std::string scheme(config.scheme);
   webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), on_scheme_request, this,
                                          nullptr);
-  // Secure: clipboard and other secure-context APIs work on the page origin.
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  // The scheme stays plain (not registered as secure or CORS-enabled): with the host
+  // "localhost" the origin is already a secure context, so clipboard and the other
+  // secure-context APIs work, and local storage and same-origin fetches need nothing more.
 
   const char* const* locale_names = g_get_language_names();
   std::size_t count = 0;
@@ -320,7 +319,7 @@ void Shell::request_stop() {
 
 bool Shell::cancel_open_dialogs() {
   bool any = false;
-  GList* toplevels = gtk_window_list_toplevels();
+  g_autoptr(GList) toplevels = gtk_window_list_toplevels();  // widgets not referenced
   for (GList* item = toplevels; item != nullptr; item = item->next) {
     GtkWidget* window = GTK_WIDGET(item->data);
     if (GTK_IS_DIALOG(window) && gtk_widget_get_visible(window)) {
@@ -328,7 +327,6 @@ bool Shell::cancel_open_dialogs() {
       any = true;
     }
   }
-  g_list_free(toplevels);
   return any;
 }
 
