@@ -83,7 +83,6 @@ export async function makeHome(display, extra = {}) {
     ...dirs,
     DISPLAY: display,
     LANG: 'C.UTF-8',
-    NO_AT_BRIDGE: '1',
     ...extra,
   };
   return {
