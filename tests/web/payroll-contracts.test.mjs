@@ -161,6 +161,15 @@ describe('contract lookups', () => {
     withContracts([a, a2]);
     assert.equal(contractById('a'), a);
     assert.equal(contractById('zz'), null);
+    assert.equal(contractById(''), null);
+  });
+
+  test('a numeric id of an old backup and the same id as text name one contract', () => {
+    const old = c(17, '2026-03-01', '2026-03-31');
+    withContracts([old, c('b', '2026-03-01', '2026-03-31')]);
+    assert.equal(contractById('17'), old);
+    assert.equal(contractForDay({ date: '2026-03-10', contractId: '17' }), old);
+    assert.equal(contractOptions('2026-03-10', '17')[1].selected, true);
   });
 
   test('contractForDay', () => {
@@ -187,6 +196,7 @@ describe('contract lookups', () => {
       },
       { name: 'a valid choice among two', day: { date: '2026-03-10', contractId: 'b' }, expect: b },
       { name: 'no covering contract', day: { date: '2026-05-01' }, expect: null },
+      { name: 'an empty id chooses nothing', day: { date: '2026-03-10', contractId: '' }, expect: null },
     ];
     for (const t of cases) assert.equal(contractForDay(t.day), t.expect, t.name);
   });

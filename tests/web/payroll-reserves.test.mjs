@@ -217,9 +217,14 @@ describe('request operations', () => {
     assert.equal(data.reserveRequests[0].status, 'requested');
     assert.equal(JSON.parse(readKey(STORE)).reserveRequests[0].status, 'requested');
     assert.equal(renders, 1);
+    // Ids come back from markup as text; old backups may hold numbers.
+    useRecord({ reserveRequests: [request({ id: 5 })] });
+    assert.equal(p.markReservePaid('5'), true);
+    assert.equal(data.reserveRequests[0].status, 'paid');
+    assert.equal(renders, 2);
     assert.equal(p.markReservePaid('nope'), false);
     assert.equal(p.markReserveRequested('nope'), false);
-    assert.equal(renders, 1);
+    assert.equal(renders, 2);
   });
 
   test('deleting asks first', () => {

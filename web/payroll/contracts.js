@@ -4,6 +4,7 @@ import { data, defaults } from '../store/store.js';
 import { finiteOrUndefined, numberOrZero } from './num.js';
 import { currentYear } from './clock.js';
 import { euro } from '../ui/format.js';
+import { idText, sameId } from './ids.js';
 
 /**
  * @typedef {import('./types.js').Contract} Contract
@@ -102,9 +103,12 @@ export function normalizedPaySettings(contract) {
 export function contractIndex(list = data.contracts) {
   /** @type {Contract[]} */
   const contracts = Array.isArray(list) ? list.filter((c) => c && typeof c === 'object') : [];
-  /** @type {Map<unknown, Contract>} */
+  /** @type {Map<string, Contract>} */
   const byId = new Map();
-  for (const c of contracts) if (c.id !== undefined && c.id !== null && !byId.has(c.id)) byId.set(c.id, c);
+  for (const c of contracts) {
+    const key = idText(c.id);
+    if (key !== '' && !byId.has(key)) byId.set(key, c);
+  }
 
   // Text comparison, as stored: odd values simply cover nothing.
   /** @param {Contract} c @param {any} date */
@@ -127,7 +131,7 @@ export function contractIndex(list = data.contracts) {
     return { count, first };
   };
   /** @param {unknown} id */
-  const findById = (id) => (id === undefined || id === null || id === '' ? null : (byId.get(id) ?? null));
+  const findById = (id) => byId.get(idText(id)) ?? null;
   /**
    * @param {Partial<DayEntry>} day
    * @param {{ count: number, first: Contract | null }} [cover] the day's coverage when already known
@@ -178,7 +182,7 @@ export function contractOptions(date, selected) {
     ...cover.map((c) => ({
       value: String(c.id ?? ''),
       label: `${c.agency ?? ''} · ${euro(c.rate)}/h`,
-      selected: selected !== undefined && selected !== null && c.id === selected,
+      selected: sameId(c.id, selected),
     })),
   ];
 }

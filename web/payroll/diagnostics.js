@@ -5,6 +5,7 @@
 import { data } from '../store/store.js';
 import { appLang, euro, h, monthLabel, num } from '../ui/format.js';
 import { contractIndex, defaultPaySettings, normalizedPaySettings } from './contracts.js';
+import { idText } from './ids.js';
 import { computeDays, netPayable, payAmounts, splitOvertime } from './compute.js';
 import { daysForMonth, dashboardSelectedMonth, sumComputedRows } from './periods.js';
 
@@ -270,7 +271,7 @@ export function diagnosticChecks() {
   const ids = new Set();
   let duplicateIds = false;
   for (const c of contracts) {
-    const id = isObject(c) ? c.id : undefined;
+    const id = idText(isObject(c) ? c.id : undefined);
     if (ids.has(id)) duplicateIds = true;
     ids.add(id);
   }

@@ -6,3 +6,22 @@ import { now } from './clock.js';
 export function newId() {
   return `${now().getTime()}${Math.random().toString(16).slice(2)}`;
 }
+
+/**
+ * Identifiers are text, but old backups may hold numbers and markup hands
+ * them back as text: 17 and "17" name the same record. Missing or empty ids
+ * name nothing.
+ * @param {unknown} a
+ * @param {unknown} b
+ */
+export function sameId(a, b) {
+  return idText(a) !== '' && idText(a) === idText(b);
+}
+
+/**
+ * The identifier as text; "" when missing.
+ * @param {unknown} id
+ */
+export function idText(id) {
+  return id === undefined || id === null ? '' : String(id);
+}

@@ -4,6 +4,7 @@
 import { data, DASHBOARD_MONTH_KEY } from '../store/store.js';
 import { readKey, writeKey } from '../store/storage.js';
 import { numberOrZero } from './num.js';
+import { idText } from './ids.js';
 import { currentYear } from './clock.js';
 import { currentMonth } from '../ui/format.js';
 import { computeDays, dayAllowances, emptyTotals, netPayable, SUMMED_ROW_FIELDS } from './compute.js';
@@ -222,10 +223,11 @@ export function expenseBreakdown(rows, sum) {
     meal += a.meal;
     travel += a.travel;
     other += a.other;
-    let g = groups.get(row.contract.id);
+    const key = idText(row.contract.id);
+    let g = groups.get(key);
     if (!g) {
       g = { contract: row.contract, days: 0, meal: 0, travel: 0, other: 0, total: 0 };
-      groups.set(row.contract.id, g);
+      groups.set(key, g);
     }
     g.days += 1;
     g.meal += a.meal;

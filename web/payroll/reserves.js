@@ -3,7 +3,7 @@
 // was requested from the agency and what it has paid.
 import { data, save } from '../store/store.js';
 import { numberOrZero, round2 } from './num.js';
-import { newId } from './ids.js';
+import { newId, sameId } from './ids.js';
 import { compute } from './compute.js';
 import { contractIndex } from './contracts.js';
 import { runRenderHook } from './render-hook.js';
@@ -82,7 +82,7 @@ export function reserveContractOptions(selected) {
     ...contracts.map((c) => ({
       value: String(c.id ?? ''),
       label: `${c.agency ?? ''} · ${c.start ?? ''} → ${c.end ?? ''}`,
-      selected: !!selected && c.id === selected,
+      selected: sameId(c.id, selected),
     })),
   ];
 }
@@ -135,7 +135,7 @@ export function addReserveRequest(values) {
  * @param {'paid' | 'requested'} status
  */
 function setRequestStatus(id, status) {
-  const r = requests().find((x) => x && x.id === id);
+  const r = requests().find((x) => x && sameId(x.id, id));
   if (!r) return false;
   r.status = status;
   save();
@@ -159,7 +159,7 @@ export function markReserveRequested(id) {
  */
 export function deleteReserveRequest(id) {
   if (!globalThis.confirm?.(DELETE_REQUEST_QUESTION)) return false;
-  data.reserveRequests = requests().filter((x) => !(x && x.id === id));
+  data.reserveRequests = requests().filter((x) => !(x && sameId(x.id, id)));
   save();
   runRenderHook();
   return true;
