@@ -349,7 +349,45 @@ export function computeDays(days) {
   return { rows, sum };
 }
 
+// One render asks for the same periods several times (all days for the
+// figures, the reserves, the chart and the notice; the shown month for the
+// list and the grid). Within one render the record does not change, so each
+// period is computed once per render; nothing is kept between renders.
+/** @type {Map<string, { rows: ComputedDay[], sum: Totals }> | null} */
+let renderScope = null;
+
+/**
+ * Runs `fn` with period computations shared for its duration.
+ * @template T
+ * @param {() => T} fn
+ * @returns {T}
+ */
+export function withComputeScope(fn) {
+  if (renderScope) return fn();
+  renderScope = new Map();
+  try {
+    return fn();
+  } finally {
+    renderScope = null;
+  }
+}
+
+/**
+ * The computation of a named period, shared inside a compute scope.
+ * @param {string} key
+ * @param {() => ReadonlyArray<DayEntry>} days
+ */
+export function computePeriod(key, days) {
+  if (!renderScope) return computeDays(days());
+  let result = renderScope.get(key);
+  if (!result) {
+    result = computeDays(days());
+    renderScope.set(key, result);
+  }
+  return result;
+}
+
 /** All saved days, computed together. */
 export function compute() {
-  return computeDays(data.days);
+  return computePeriod('all', () => data.days);
 }

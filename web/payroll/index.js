@@ -17,7 +17,7 @@ export {
   contractOptions,
 } from './contracts.js';
 export { lppPreferencesForContract, lppDaySettings } from './lpp.js';
-export { emptyTotals, computeDays, compute, netPayable } from './compute.js';
+export { emptyTotals, computeDays, compute, netPayable, withComputeScope, computePeriod } from './compute.js';
 export {
   salaryMonth,
   dashboardPeriodMode,
@@ -33,6 +33,8 @@ export {
   sumComputedRows,
   salaryDays,
   computeSalary,
+  computeMonth,
+  salaryPeriod,
   dashboardSelectedMonth,
   dashboardRows,
   computeDashboard,

@@ -7,7 +7,7 @@ import { numberOrZero } from './num.js';
 import { idText } from './ids.js';
 import { currentYear } from './clock.js';
 import { currentMonth } from '../ui/format.js';
-import { computeDays, dayAllowances, emptyTotals, netPayable, SUMMED_ROW_FIELDS } from './compute.js';
+import { compute, computePeriod, dayAllowances, emptyTotals, netPayable, SUMMED_ROW_FIELDS } from './compute.js';
 
 /**
  * @typedef {import('./types.js').Contract} Contract
@@ -115,8 +115,21 @@ export function salaryDays() {
   return salaryMonth ? daysForMonth(data.days, salaryMonth) : data.days;
 }
 
+/**
+ * The saved days of one month, computed on their own (first filtered, then computed).
+ * @param {string} month
+ */
+export function computeMonth(month) {
+  return computePeriod(`month:${month}`, () => daysForMonth(data.days, month));
+}
+
+/** The salary period's computation. */
+export function salaryPeriod() {
+  return salaryMonth ? computeMonth(salaryMonth) : compute();
+}
+
 export function computeSalary() {
-  return computeDays(salaryDays()).sum;
+  return salaryPeriod().sum;
 }
 
 export function dashboardSelectedMonth() {
@@ -126,11 +139,12 @@ export function dashboardSelectedMonth() {
 /** The dashboard's computed rows; in month mode an odd month is replaced by the current one. */
 export function dashboardRows() {
   if (dashboardPeriodMode === 'year') {
-    return computeDays(daysForYear(data.days, dashboardYear || String(currentYear()))).rows;
+    const year = dashboardYear || String(currentYear());
+    return computePeriod(`year:${year}`, () => daysForYear(data.days, year)).rows;
   }
   const month = dashboardSelectedMonth();
   dashboardMonth = month;
-  return computeDays(daysForMonth(data.days, month)).rows;
+  return computeMonth(month).rows;
 }
 
 export function computeDashboard() {
@@ -169,7 +183,7 @@ export const CHART_MONTH_LABELS = Object.freeze([
  * @param {{ rows: ComputedDay[] }} [all] the computation of all saved days, when the caller already has it
  * @returns {{ index: number, label: string, net: number }[]}
  */
-export function dashboardMonthlySeries(all = computeDays(data.days)) {
+export function dashboardMonthlySeries(all = compute()) {
   const series = CHART_MONTH_LABELS.map((label, i) => ({ index: i + 1, label, net: 0 }));
   const prefix = `${dashboardChartYear()}-`;
   for (const row of all.rows) {
@@ -250,6 +264,6 @@ export function expenseBreakdown(rows, sum) {
  * The expense breakdown of the salary period.
  * @param {{ rows: ComputedDay[], sum: Totals }} [period] the salary period's computation, when already made
  */
-export function salaryExpenseBreakdown(period = computeDays(salaryDays())) {
+export function salaryExpenseBreakdown(period = salaryPeriod()) {
   return expenseBreakdown(period.rows, period.sum);
 }

@@ -1,6 +1,6 @@
 // The render cycle: recomputes every figure from the record and rewrites
 // every view, in a fixed order. Each step skips the elements it cannot find.
-import { compute, computeSalary, computeDashboard, reserveStats } from '../payroll/index.js';
+import { compute, computeSalary, computeDashboard, reserveStats, withComputeScope } from '../payroll/index.js';
 import { applyLanguage } from './i18n.js';
 import {
   renderOnboardingCallout,
@@ -27,6 +27,10 @@ import { renderReportStep } from '../reports/report-view.js';
  */
 
 export function render() {
+  withComputeScope(renderSteps);
+}
+
+function renderSteps() {
   // 1. The figures of every period.
   /** @type {RenderFigures} */
   const figures = { all: compute(), salary: computeSalary(), dash: computeDashboard(), reserves: reserveStats() };
