@@ -16,6 +16,7 @@ import { now } from '../payroll/clock.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
 import { currentMonth, dayName, esc, euro, h, monthLabel } from '../ui/format.js';
 import { render } from '../ui/render.js';
+import { translateUiLiteral } from '../ui/i18n.js';
 import { hoursText, summaryText } from './texts.js';
 import { clearGridDraft, getGridDraft, putGridDraft } from './drafts.js';
 import { renderHoursRows } from './saved-list.js';
@@ -77,8 +78,13 @@ function contractsSignature() {
 function contractCellHtml(row, covered) {
   if (!covered) return `<span class="small muted">${esc(hoursText('noContract'))}</span>`;
   if (!rowHasHours(row)) return '—';
+  // The grid body skips the page-wide text pass, so the fixed prompt goes through
+  // it here; the other choices are agency names and stay as stored.
   const options = contractOptions(row.date, row.contractId)
-    .map((o) => `<option value="${esc(o.value)}"${o.selected ? ' selected' : ''}>${esc(o.label)}</option>`)
+    .map((o) => {
+      const label = o.value === '' ? translateUiLiteral(o.label) : o.label;
+      return `<option value="${esc(o.value)}"${o.selected ? ' selected' : ''}>${esc(label)}</option>`;
+    })
     .join('');
   const label = `${hoursText('contractLabel')} ${row.date}`;
   return `<select class="grid-contract" data-field="contractId" aria-label="${esc(label)}">${options}</select>`;
