@@ -29,17 +29,25 @@ const cycleScript = (label, payloadSize) => `
   return previous === null ? null : JSON.parse(previous);
 `;
 
-function checkCycle(result, expected) {
+function checkCycle(t, result, expected, exit) {
   assert.equal(result.error, undefined, result.error);
   const got = result.value;
-  if (expected === null) return got === null;
-  return got !== null && got.label === expected.label && got.payload.length === expected.size;
+  const kept =
+    expected === null
+      ? got === null
+      : got !== null && got.label === expected.label && got.payload.length === expected.size;
+  if (!kept) {
+    const found = got === null ? 'nothing' : `${got.label} (${got.payload.length} bytes)`;
+    t.diagnostic(`lost ${expected?.label}: found ${found}; previous run's stderr: ${exit?.stderr ?? ''}`);
+  }
+  return kept;
 }
 
 test(`${CLOSE_CYCLES} close cycles and ${SIGTERM_CYCLES} SIGTERM cycles lose no write`, async (t) => {
   const home = await makeHome(x.display);
   t.after(() => home.remove());
   let expected = null;
+  let previousExit = null;
   let lost = 0;
   let cycles = 0;
 
@@ -48,8 +56,9 @@ test(`${CLOSE_CYCLES} close cycles and ${SIGTERM_CYCLES} SIGTERM cycles lose no 
     const size = (i % 5) * 100_000; // up to 400 kB, so some writes take a while to flush
     const { result, exit } = await runScripted(home, cycleScript(label, size), `close-${i}`);
     assert.equal(exit.code, 0, exit.stderr);
-    if (!checkCycle(result, expected)) lost++;
+    if (!checkCycle(t, result, expected, previousExit)) lost++;
     expected = { label, size };
+    previousExit = exit;
     cycles++;
   }
 
@@ -60,14 +69,15 @@ test(`${CLOSE_CYCLES} close cycles and ${SIGTERM_CYCLES} SIGTERM cycles lose no 
     app.child.kill('SIGTERM');
     const exit = await exitOf(app, 'tavorin-testable after SIGTERM');
     assert.equal(exit.code, 0, exit.stderr);
-    if (!checkCycle(result, expected)) lost++;
+    if (!checkCycle(t, result, expected, previousExit)) lost++;
     expected = { label, size };
+    previousExit = exit;
     cycles++;
   }
 
   // The last write, read back by one more run.
   const { result } = await runScripted(home, cycleScript('final', 0), 'final');
-  if (!checkCycle(result, expected)) lost++;
+  if (!checkCycle(t, result, expected, previousExit)) lost++;
 
   // Everything the web view keeps lies in the folder named by the identifier.
   assert.deepEqual(await readdir(home.env.XDG_DATA_HOME), ['ch.tavorin.desktop']);
