@@ -24,6 +24,17 @@ constexpr std::string_view kBridgeChannel = "tavorin";
 // The web engine's network process writes local storage; its name as /proc shows it.
 constexpr std::string_view kNetworkProcess = "WebKitNetworkPr";
 constexpr gint64 kHelperExitWait = 10 * G_USEC_PER_SEC;
+constexpr guint kStorageSyncWaitMs = 3000;
+
+// Runs in a world of its own, so page scripts cannot replace what it calls. A storage request
+// travels to the network process on the same channel as the page's earlier local storage
+// writes, and is answered only after them.
+constexpr const char* kStorageBarrier = R"(
+  try { await navigator.storage.estimate(); } catch (e) {
+    try { await caches.keys(); } catch (e2) { /* nothing else to wait for */ }
+  }
+  return true;
+)";
 
 void log_line(std::string_view text) {
   std::cerr << "tavorin: " << text << std::endl;
@@ -310,11 +321,58 @@ void Shell::request_stop() {
     }
     return;
   }
+  if (sync_storage_first()) {
+    return;
+  }
   if (main_window_) {
     // The window's destroy handler starts the shutdown.
     gtk_widget_destroy(GTK_WIDGET(main_window_.get()));
   }
   begin_shutdown();
+}
+
+// A local storage write the page made just before the close may still be on its way from the
+// web process to the network process; tearing down now could lose it. Wait (briefly) until the
+// page's storage requests are known to have arrived.
+bool Shell::sync_storage_first() {
+  if (storage_sync_ == StorageSync::kDone || !main_view_) {
+    return false;
+  }
+  if (storage_sync_ == StorageSync::kNotStarted) {
+    storage_sync_ = StorageSync::kWaiting;
+    webkit_web_view_call_async_javascript_function(main_view_.get(), kStorageBarrier, -1, nullptr,
+                                                   "tavorin-shutdown", nullptr, nullptr,
+                                                   on_storage_synced, this);
+    storage_sync_timeout_ = g_timeout_add(kStorageSyncWaitMs, on_storage_sync_timeout, this);
+  }
+  return true;
+}
+
+void Shell::storage_synced() {
+  if (storage_sync_ != StorageSync::kWaiting) {
+    return;
+  }
+  storage_sync_ = StorageSync::kDone;
+  if (storage_sync_timeout_ != 0) {
+    g_source_remove(storage_sync_timeout_);
+    storage_sync_timeout_ = 0;
+  }
+  request_stop();
+}
+
+void Shell::on_storage_synced(GObject* view, GAsyncResult* result, gpointer self) {
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(JSCValue) value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  static_cast<Shell*>(self)->storage_synced();
+}
+
+gboolean Shell::on_storage_sync_timeout(gpointer self) {
+  auto* shell = static_cast<Shell*>(self);
+  shell->storage_sync_timeout_ = 0;
+  log_line("the page did not answer before closing; closing anyway");
+  shell->storage_synced();
+  return G_SOURCE_REMOVE;
 }
 
 bool Shell::cancel_open_dialogs() {

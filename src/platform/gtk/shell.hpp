@@ -57,6 +57,8 @@ class Shell final : public Platform {
   static void on_main_window_destroyed(GtkWidget* window, gpointer self);
   static gboolean on_main_window_delete(GtkWidget* window, GdkEvent* event, gpointer self);
   static gboolean on_retry_stop(gpointer self);
+  static void on_storage_synced(GObject* view, GAsyncResult* result, gpointer self);
+  static gboolean on_storage_sync_timeout(gpointer self);
   static gboolean on_stop_signal(gpointer self);
   static gboolean on_poll_helpers(gpointer self);
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
@@ -72,6 +74,8 @@ class Shell final : public Platform {
 
   void serve(WebKitURISchemeRequest* request);
   bool cancel_open_dialogs();
+  bool sync_storage_first();
+  void storage_synced();
   void begin_shutdown();
   void finish_shutdown();
 
@@ -97,6 +101,9 @@ class Shell final : public Platform {
   bool stopping_ = false;
   bool stop_pending_ = false;
   int cancel_attempts_ = 0;
+  enum class StorageSync { kNotStarted, kWaiting, kDone };
+  StorageSync storage_sync_ = StorageSync::kNotStarted;
+  guint storage_sync_timeout_ = 0;
 };
 
 }  // namespace tavorin::gtk
