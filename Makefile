@@ -41,6 +41,7 @@ test: build
 
 bench: build
 	node bench/run.mjs
+	node bench/hours.mjs
 
 clean:
 	rm -rf $(BUILD_DIR)

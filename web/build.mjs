@@ -68,7 +68,8 @@ async function main() {
     bundle: true,
     format: 'iife',
     target: ['es2022'],
-    minify: true,
+    // TAVORIN_UNMINIFIED=1 keeps names readable for profiling.
+    minify: !process.env.TAVORIN_UNMINIFIED,
     legalComments: 'none',
     write: false,
     logLevel: 'warning',

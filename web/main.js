@@ -114,5 +114,10 @@ Object.assign(
 );
 Object.defineProperty(window, 'data', { get: () => store.data, configurable: true });
 Object.defineProperty(window, 'appLang', { get: () => fmt.appLang, configurable: true });
+Object.defineProperty(window, 'monthGrid', { get: () => hoursView.windowApi.getMonthGrid(), configurable: true });
+// The period state lives in the engine; these read its current values.
+for (const name of ['salaryMonth', 'dashboardPeriodMode', 'dashboardMonth', 'dashboardYear']) {
+  Object.defineProperty(window, name, { get: () => payroll[name], configurable: true });
+}
 
 start();

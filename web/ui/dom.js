@@ -24,8 +24,17 @@ export function setText(target, text) {
  */
 export function setHtml(target, html) {
   const el = typeof target === 'string' ? byId(target) : target;
-  if (el) el.innerHTML = html;
+  if (!el) return;
+  // Rebuilding unchanged markup at every render costs parsing, layout and a
+  // translation pass; skip it while the element still holds what we wrote.
+  const last = LAST_HTML.get(el);
+  if (last && last.html === html && last.first === el.firstChild && last.last === el.lastChild && last.count === el.childNodes.length) return;
+  el.innerHTML = html;
+  LAST_HTML.set(el, { html, first: el.firstChild, last: el.lastChild, count: el.childNodes.length });
 }
+
+/** @type {WeakMap<Element, { html: string, first: ChildNode | null, last: ChildNode | null, count: number }>} */
+const LAST_HTML = new WeakMap();
 
 /**
  * Writes a form field's value unless the user is typing in it.

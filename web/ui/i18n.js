@@ -105,37 +105,96 @@ const textFilter = {
   },
 };
 
+/** @param {Text} node */
+function translateTextNode(node) {
+  let rec = TEXT_SOURCES.get(node);
+  if (!rec || node.data !== rec.written) {
+    rec = { source: node.data, written: node.data };
+    TEXT_SOURCES.set(node, rec);
+  }
+  if (!rec.source.trim()) return;
+  const next = translateWithSpaces(rec.source);
+  if (node.data !== next) node.data = next;
+  rec.written = next;
+}
+
+/** @param {Element} el */
+function translateAttributes(el) {
+  let recs = UI_ATTR_ORIGINALS.get(el);
+  if (!recs) {
+    recs = {};
+    UI_ATTR_ORIGINALS.set(el, recs);
+  }
+  for (const attr of ATTRS) {
+    const cur = el.getAttribute(attr);
+    if (cur === null) continue;
+    let rec = recs[attr];
+    if (!rec || cur !== rec.written) rec = recs[attr] = { source: cur, written: cur };
+    const next = translateUiLiteral(rec.source);
+    if (cur !== next) el.setAttribute(attr, next);
+    rec.written = next;
+  }
+}
+
+const EXCLUDED = '[data-i18n],[translate="no"],script,style,noscript';
+const WITH_ATTRS = '[placeholder],[title],[aria-label]';
+
+/** Translates the texts and attributes of one subtree (an element or a text node). @param {Node} root */
+function translateSubtree(root) {
+  if (root.nodeType === Node.TEXT_NODE) {
+    if (!root.parentElement?.closest(EXCLUDED)) translateTextNode(/** @type {Text} */ (root));
+    return;
+  }
+  if (root.nodeType !== Node.ELEMENT_NODE) return;
+  const el = /** @type {Element} */ (root);
+  if (!el.closest(EXCLUDED)) {
+    const walker = document.createTreeWalker(el, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, textFilter);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) translateTextNode(/** @type {Text} */ (node));
+  }
+  if (el.matches(WITH_ATTRS)) translateAttributes(el);
+  for (const child of el.querySelectorAll(WITH_ATTRS)) translateAttributes(child);
+}
+
+// Between two passes only what the views rewrote needs translating: the rest
+// already shows the current language. A mutation observer collects the
+// rewritten subtrees; a change of language walks the whole page again.
+/** @type {MutationObserver | null} */
+let observer = null;
+/** @type {Set<Node>} */
+const pendingRoots = new Set();
+/** @type {string | null} */
+let passLanguage = null;
+
+/** @param {MutationRecord[]} records */
+function collectMutations(records) {
+  for (const r of records) {
+    if (r.type === 'childList') r.addedNodes.forEach((n) => pendingRoots.add(n));
+    else pendingRoots.add(r.target);
+  }
+}
+
 /** Re-renders every text and the three attributes of the page from their French sources. */
 export function translateUiTree(root = document.body) {
   if (!root) return;
-  const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, textFilter);
-  for (let node = /** @type {Text | null} */ (walker.nextNode()); node; node = /** @type {Text | null} */ (walker.nextNode())) {
-    let rec = TEXT_SOURCES.get(node);
-    if (!rec || node.data !== rec.written) {
-      rec = { source: node.data, written: node.data };
-      TEXT_SOURCES.set(node, rec);
-    }
-    if (!rec.source.trim()) continue;
-    const next = translateWithSpaces(rec.source);
-    if (node.data !== next) node.data = next;
-    rec.written = next;
+  if (root !== document.body) {
+    translateSubtree(root);
+    return;
   }
-  for (const el of root.querySelectorAll('[placeholder],[title],[aria-label]')) {
-    let recs = UI_ATTR_ORIGINALS.get(el);
-    if (!recs) {
-      recs = {};
-      UI_ATTR_ORIGINALS.set(el, recs);
-    }
-    for (const attr of ATTRS) {
-      const cur = el.getAttribute(attr);
-      if (cur === null) continue;
-      let rec = recs[attr];
-      if (!rec || cur !== rec.written) rec = recs[attr] = { source: cur, written: cur };
-      const next = translateUiLiteral(rec.source);
-      if (cur !== next) el.setAttribute(attr, next);
-      rec.written = next;
-    }
+  if (!observer && typeof MutationObserver !== 'undefined') {
+    observer = new MutationObserver(collectMutations);
+    observer.observe(root, { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ATTRS });
+    passLanguage = null;
   }
+  if (observer) collectMutations(observer.takeRecords());
+  if (!observer || passLanguage !== appLang) {
+    translateSubtree(root);
+  } else {
+    for (const node of pendingRoots) if (node.isConnected) translateSubtree(node);
+  }
+  pendingRoots.clear();
+  passLanguage = appLang;
+  // Our own writes are not news for the next pass.
+  observer?.takeRecords();
 }
 
 // Per-element language attributes: data-<prefix>-fr/-de/-it carry the three
