@@ -323,4 +323,13 @@ export const UI_TEXT_DE = {
 
   // Shared
   'Langue de l’interface': 'Sprache der Benutzeroberfläche',
+
+  // Contract choices, buttons and placeholders shown beside the listed texts
+  'Choisir le contrat…': 'Vertrag wählen…',
+  'Aucun contrat valide pour cette date': 'Kein gültiger Vertrag für dieses Datum',
+  'Créez d’abord un contrat': 'Erstellen Sie zuerst einen Vertrag',
+  'Enregistrer les modifications': 'Änderungen speichern',
+  'Aucun modèle disponible': 'Keine Vorlage verfügbar',
+  'Ex. 9223': 'z. B. 9223',
+  'Fermer': 'Schliessen',
 };

@@ -323,4 +323,13 @@ export const UI_TEXT_IT = {
 
   // Shared
   'Langue de l’interface': 'Lingua dell’interfaccia',
+
+  // Contract choices, buttons and placeholders shown beside the listed texts
+  'Choisir le contrat…': 'Scegli il contratto…',
+  'Aucun contrat valide pour cette date': 'Nessun contratto valido per questa data',
+  'Créez d’abord un contrat': 'Crea prima un contratto',
+  'Enregistrer les modifications': 'Salva le modifiche',
+  'Aucun modèle disponible': 'Nessun modello disponibile',
+  'Ex. 9223': 'Es. 9223',
+  'Fermer': 'Chiudi',
 };
