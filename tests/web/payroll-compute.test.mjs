@@ -6,27 +6,12 @@ import { memoryStorage, useStorage, writeKey } from '../../web/store/storage.js'
 import { defaultData, lppKey, setData } from '../../web/store/store.js';
 import { setClock } from '../../web/payroll/clock.js';
 import { compute, computeDays, emptyTotals, weekKey } from '../../web/payroll/index.js';
+import { TOL, SETTINGS_2026 } from './fixtures.mjs';
 
-const TOL = 1e-6;
 /** @param {number} actual @param {number} expected @param {string} [what] */
 function near(actual, expected, what = '') {
   assert.ok(Math.abs(actual - expected) <= TOL, `${what}: ${actual} is not ${expected}`);
 }
-
-const SETTINGS_2026 = Object.freeze({
-  limit: 45,
-  ot: 25,
-  bvgCoord: 12.1,
-  bvgRate: 10,
-  ahv: 5.3,
-  alv: 1.1,
-  nbu: 2.86,
-  ktg: 0.4,
-  vollzug: 0.4,
-  holiday: 13.04,
-  public: 2.77,
-  thirteenth: 8.33,
-});
 
 function makeContract(over = {}) {
   return {

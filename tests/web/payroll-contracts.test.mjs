@@ -17,10 +17,7 @@ import {
   newId,
   normalizedPaySettings,
 } from '../../web/payroll/index.js';
-
-const TOL = 1e-6;
-const near = (actual, expected, what = '') =>
-  assert.ok(Math.abs(actual - expected) <= TOL, `${what}: ${actual} is not ${expected}`);
+import { near } from './fixtures.mjs';
 
 /** Every setting at its default except bvgCoord, which depends on rate and year. */
 const DEFAULTS_BUT_COORD = {

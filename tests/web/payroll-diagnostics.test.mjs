@@ -8,10 +8,7 @@ import { setClock } from '../../web/payroll/clock.js';
 import { setAppLangValue } from '../../web/ui/format.js';
 import * as p from '../../web/payroll/index.js';
 import { runDiagnostic } from '../../web/ui/diagnostics-view.js';
-
-const TOL = 1e-6;
-const near = (actual, expected, what = '') =>
-  assert.ok(Math.abs(actual - expected) <= TOL, `${what}: ${actual} is not ${expected}`);
+import { near } from './fixtures.mjs';
 
 const NAMES = [
   'ids',

@@ -5,26 +5,9 @@ import { memoryStorage, useStorage, writeKey } from '../../web/store/storage.js'
 import { defaultData, setData } from '../../web/store/store.js';
 import { setClock } from '../../web/payroll/clock.js';
 import { compute, lppDaySettings, lppPreferencesForContract, normalizedPaySettings } from '../../web/payroll/index.js';
-
-const TOL = 1e-6;
-const near = (actual, expected, what = '') =>
-  assert.ok(Math.abs(actual - expected) <= TOL, `${what}: ${actual} is not ${expected}`);
+import { near, SETTINGS_2026 as SETTINGS } from './fixtures.mjs';
 
 const KEY = 'tavorin-lpp-contract-v1:baumont%20ag|2026-01-05';
-const SETTINGS = {
-  limit: 45,
-  ot: 25,
-  bvgCoord: 12.1,
-  bvgRate: 10,
-  ahv: 5.3,
-  alv: 1.1,
-  nbu: 2.86,
-  ktg: 0.4,
-  vollzug: 0.4,
-  holiday: 13.04,
-  public: 2.77,
-  thirteenth: 8.33,
-};
 const baumont = (over = {}) => ({
   id: 'c1',
   agency: 'Baumont AG',

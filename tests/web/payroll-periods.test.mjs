@@ -6,25 +6,8 @@ import { memoryStorage, readKey, useStorage, writeKey } from '../../web/store/st
 import { DASHBOARD_MONTH_KEY, defaultData, setData } from '../../web/store/store.js';
 import { setClock } from '../../web/payroll/clock.js';
 import * as p from '../../web/payroll/index.js';
+import { near, SETTINGS_2026 as SETTINGS } from './fixtures.mjs';
 
-const TOL = 1e-6;
-const near = (actual, expected, what = '') =>
-  assert.ok(Math.abs(actual - expected) <= TOL, `${what}: ${actual} is not ${expected}`);
-
-const SETTINGS = {
-  limit: 45,
-  ot: 25,
-  bvgCoord: 12.1,
-  bvgRate: 10,
-  ahv: 5.3,
-  alv: 1.1,
-  nbu: 2.86,
-  ktg: 0.4,
-  vollzug: 0.4,
-  holiday: 13.04,
-  public: 2.77,
-  thirteenth: 8.33,
-};
 const makeContract = (over = {}) => ({
   id: 'c1',
   agency: 'Baumont AG',

@@ -7,29 +7,12 @@ import { STORE, data, defaultData, setData } from '../../web/store/store.js';
 import { setClock } from '../../web/payroll/clock.js';
 import { round2 } from '../../web/payroll/num.js';
 import * as p from '../../web/payroll/index.js';
-
-const TOL = 1e-6;
-const near = (actual, expected, what = '') =>
-  assert.ok(Math.abs(actual - expected) <= TOL, `${what}: ${actual} is not ${expected}`);
+import { near, SETTINGS_2026 as SETTINGS } from './fixtures.mjs';
 
 // The reference month's shares (259 h, 57 h overtime, 35.50 CHF/h, 2026 defaults).
 const HOLIDAY_EARNED = 955.676493;
 const THIRTEENTH_EARNED = 707.008077;
 
-const SETTINGS = {
-  limit: 45,
-  ot: 25,
-  bvgCoord: 12.1,
-  bvgRate: 10,
-  ahv: 5.3,
-  alv: 1.1,
-  nbu: 2.86,
-  ktg: 0.4,
-  vollzug: 0.4,
-  holiday: 13.04,
-  public: 2.77,
-  thirteenth: 8.33,
-};
 const makeContract = (over = {}) => ({
   id: 'c1',
   agency: 'Baumont AG',
