@@ -6,7 +6,8 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli-dev \
 	libgtest-dev nodejs chromium xvfb xauth xdotool imagemagick x11-utils webkit2gtk-driver \
-	poppler-utils
+	poppler-utils librsvg2-bin desktop-file-utils appstream dpkg-dev file \
+	binutils-mingw-w64-x86-64
 
 .PHONY: all deps build run test bench clean
 

@@ -43,6 +43,7 @@ install(FILES ${TAVORIN_PACKAGING}/${TAVORIN_APP_ID}.desktop
 install(FILES ${TAVORIN_PACKAGING}/${TAVORIN_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${TAVORIN_ICON_MASTER} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${TAVORIN_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavorin)
 
 # --- The .deb (`make -C build package`, or cpack); not part of the default build --------------------
 set(CPACK_GENERATOR DEB)
@@ -61,9 +62,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tavorin.ch/)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Dependencies from the linked libraries (libwebkit2gtk-4.1-0, libbrotli1, GTK, GLib, libc ...).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The summary above is the synopsis line; this is the extended description under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Tavorin records the missions your staffing agencies give you and the hours
+  "Tavorin records the missions your staffing agencies give you and the hours
 you work, and estimates each month's gross wage, overtime supplements,
 employee deductions (AHV, ALV, NBU, KTG, BVG), net wage, expense allowances
 and the vacation, public-holiday and 13th-month shares the agency holds back.

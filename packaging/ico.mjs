@@ -119,7 +119,7 @@ export function readIco(bytes) {
 if (import.meta.url === pathToFileURL(process.argv[1] ?? '').href) {
   const [out, ...inputs] = process.argv.slice(2);
   if (!out || inputs.length === 0) {
-    console.error('usage: node packaging/ico.mjs <out.ico> <image.png>...');
+    process.stderr.write('usage: node packaging/ico.mjs <out.ico> <image.png>...\n');
     process.exit(2);
   }
   writeFileSync(out, buildIco(inputs.map((file) => readFileSync(file))));

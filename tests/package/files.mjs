@@ -42,6 +42,7 @@ export function installedDataFiles() {
     `applications/${APP_ID}.desktop`,
     `metainfo/${APP_ID}.metainfo.xml`,
     `icons/hicolor/scalable/apps/${APP_ID}.svg`,
+    `doc/tavorin/copyright`,
     ...ICON_SIZES.map((n) => `icons/hicolor/${n}x${n}/apps/${APP_ID}.png`),
   ];
 }

@@ -23,7 +23,8 @@ const metainfoFile = () => join(share, 'metainfo', `${APP_ID}.metainfo.xml`);
 test('the install holds the shipped program and every desktop file', async () => {
   const program = join(prefix, 'bin', 'tavorin');
   await access(program, constants.X_OK);
-  assert.ok((await readFile(program)).equals(await readFile(join(BUILD_DIR, 'tavorin'))), 'bin/tavorin is build/tavorin');
+  const shipped = await readFile(join(BUILD_DIR, 'tavorin'));
+  assert.ok((await readFile(program)).equals(shipped), 'bin/tavorin is build/tavorin');
   for (const file of installedDataFiles()) await access(join(share, file));
 });
 

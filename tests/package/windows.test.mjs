@@ -146,7 +146,9 @@ test('the resource script compiles to a .res with the version, icon group and ma
     Object.fromEntries([...m[1].matchAll(/(\w+)="([^"]*)"/g)].map((a) => [a[1], a[2]])),
   );
   assert.ok(
-    identities.some((a) => a.name === 'Microsoft.Windows.Common-Controls' && a.version === '6.0.0.0' && a.type === 'win32'),
+    identities.some(
+      (a) => a.name === 'Microsoft.Windows.Common-Controls' && a.version === '6.0.0.0' && a.type === 'win32',
+    ),
     JSON.stringify(identities),
   );
 });
@@ -183,6 +185,6 @@ test('the committed icon holds the six sizes of the current artwork as 32-bit PN
     let total = 0;
     for (let i = 0; i < committed.pixels.length; i++) total += Math.abs(committed.pixels[i] - rendered.pixels[i]);
     const mean = total / committed.pixels.length;
-    assert.ok(mean <= 1.5, `${size} px differs from the artwork by ${mean.toFixed(2)} per channel: run the windows-icon target`);
+    assert.ok(mean <= 1.5, `${size} px is ${mean.toFixed(2)} per channel off the artwork: build windows-icon`);
   }
 });
