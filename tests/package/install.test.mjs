@@ -63,6 +63,8 @@ test('the metainfo names the desktop entry, the program and the project version'
   const entry = desktopEntry(await readFile(desktopFile(), 'utf8'));
   assert.deepEqual(all(/<binary>([^<]*)</g), [entry.Exec.split(' ')[0]]);
   assert.equal(all(/<release\b[^>]*\bversion="([^"]*)"/g)[0], VERSION, 'the newest release is this version');
+  // The age rating software centres show.
+  assert.match(xml, /<content_rating type="oars-1\.[01]"/);
   const images = all(/<image\b[^>]*>([^<]*)</g);
   assert.ok(images.length > 0, 'screenshots');
   for (const image of images) assert.match(image, /^https:\/\/[^/]+\/.+\.png$/);
