@@ -1,0 +1,132 @@
+// A WebDriver client for user flows in the real window: the commands a user's actions map to
+// (click, type, clear, read text), dialogs, and waits that poll the page.
+import { readdir } from 'node:fs/promises';
+import { exitOf, freePort, launch, TESTABLE, waitFor } from './harness.mjs';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'; // the W3C web element key
+
+/** Whitespace as one plain space: locale formats put no-break spaces into amounts. */
+export const plain = (text) => String(text).replace(/\s+/g, ' ').trim();
+
+/**
+ * A WebDriver session on tavorin-testable through WebKitWebDriver. Element commands take CSS
+ * selectors and wait until the element is there and shown, so a flow reads like the user's steps.
+ */
+export async function startFlowDriver(home) {
+  const port = await freePort();
+  const driver = launch('WebKitWebDriver', home.env, [`--port=${port}`]);
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const response = await fetch(base + path, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await response.json();
+    if (!response.ok) {
+      const error = new Error(`${method} ${path}: ${json.value?.error} ${json.value?.message}`);
+      error.code = json.value?.error;
+      throw error;
+    }
+    return json.value;
+  };
+  await waitFor('WebKitWebDriver', () => call('GET', '/status').then((s) => s.ready, () => false));
+  const session = await call('POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: TESTABLE, args: [] } } },
+  });
+  const s = (path) => `/session/${session.sessionId}${path}`;
+  // PDF creation runs inside one async script step at most; the default is too short under load.
+  await call('POST', s('/timeouts'), { script: 120_000 });
+
+  const execute = (script, args = []) => call('POST', s('/execute/sync'), { script, args });
+  const findAll = async (css) =>
+    (await call('POST', s('/elements'), { using: 'css selector', value: css })).map((e) => e[ELEMENT]);
+  const displayed = (element) => call('GET', s(`/element/${element}/displayed`));
+
+  /** The first element matching `css` that is shown; waits for it. */
+  const shown = (css) =>
+    waitFor(`${css} to be shown`, async () => {
+      for (const element of await findAll(css)) if (await displayed(element)) return element;
+      return null;
+    });
+
+  const wd = {
+    driver,
+    execute,
+    shown,
+    async click(css) {
+      await call('POST', s(`/element/${await shown(css)}/click`), {});
+    },
+    /** Clears the field, then types `text` into it key by key. */
+    async type(css, text) {
+      const element = await shown(css);
+      await call('POST', s(`/element/${element}/clear`), {});
+      await call('POST', s(`/element/${element}/value`), { text: String(text) });
+    },
+    /** Picks the option of value `value` by clicking it, as a user does. */
+    async choose(css, value) {
+      const select = await shown(css);
+      const [option] = await call('POST', s(`/element/${select}/elements`), {
+        using: 'css selector',
+        value: `option[value="${value}"]`,
+      });
+      if (!option) throw new Error(`no option "${value}" in ${css}`);
+      await call('POST', s(`/element/${option[ELEMENT]}/click`), {});
+    },
+    /** The text of the chosen option of a select. */
+    async chosen(css) {
+      const select = await shown(css);
+      return execute('return arguments[0].selectedOptions[0]?.textContent.trim() ?? null', [{ [ELEMENT]: select }]);
+    },
+    /** The rendered text of the first shown element matching `css`. */
+    async text(css) {
+      return call('GET', s(`/element/${await shown(css)}/text`));
+    },
+    /** The rendered texts of every shown element matching `css`, in document order. */
+    async texts(css) {
+      const out = [];
+      for (const element of await findAll(css)) {
+        if (await displayed(element)) out.push(await call('GET', s(`/element/${element}/text`)));
+      }
+      return out;
+    },
+    findAll,
+    attribute: (element, name) => call('GET', s(`/element/${element}/attribute/${name}`)),
+    async value(css) {
+      return call('GET', s(`/element/${await shown(css)}/property/value`));
+    },
+    /** Waits for a script dialog, checks nothing itself: returns its text once accepted. */
+    async acceptDialog(what) {
+      const text = await waitFor(what, () => call('GET', s('/alert/text')).catch(() => ''), { timeout: 120_000 });
+      await call('POST', s('/alert/accept'), {});
+      return text;
+    },
+    /** Polls a page expression until it is truthy; returns its value. */
+    until(what, expression, args = []) {
+      return waitFor(what, () => execute(`return ${expression}`, args));
+    },
+    async quit() {
+      try {
+        await call('DELETE', s(''));
+      } finally {
+        driver.child.kill('SIGTERM');
+        await exitOf(driver, 'WebKitWebDriver', 20_000).catch(() => {});
+      }
+    },
+  };
+  await wd.until('the page to load', "document.readyState === 'complete' && !!document.querySelector('#sidebar .nav-btn')");
+  return wd;
+}
+
+/** Waits until `folder` holds a finished file named by `match`; returns its name. */
+export function downloaded(folder, match, what) {
+  return waitFor(
+    what,
+    async () => {
+      const names = await readdir(folder).catch(() => []);
+      // WebKit writes into a temporary name first and renames when done.
+      return names.find((n) => match(n) && !n.endsWith('.wkdownload')) ?? null;
+    },
+    { timeout: 120_000, interval: 200 },
+  );
+}
