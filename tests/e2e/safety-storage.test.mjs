@@ -18,7 +18,6 @@ after(async () => {
 const STORE = 'tavorin-v6-test-vierge';
 const TIME = '2026-09-15T10:00:00';
 const SAVE_FAILED = 'Impossible d’enregistrer localement. Exportez une sauvegarde.';
-const PROFILE_SAVED = 'Profil enregistré. Les rapports utiliseront automatiquement ces coordonnées.';
 const REMOVE_CONTRACT_Q = 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.';
 
 const PAY = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
@@ -102,7 +101,8 @@ const STEPS = [
       await page.fill('#profile-firstName', 'Nora');
       await page.click('#profile-form button[type="submit"]');
     },
-    dialogs: [SAVE_FAILED, PROFILE_SAVED],
+    // No confirmation after the refusal: it would claim the opposite.
+    dialogs: [SAVE_FAILED],
     shows: async (page) => {
       assert.equal(await page.inputValue('#profile-firstName'), 'Nora');
       await view(page, 'reports');

@@ -134,6 +134,7 @@ test('hours export', () => {
   const contracts = [
     { id: 'a', agency: 'Baumont; AG', start: '2026-01-01', end: '2026-12-31', rate: 36.355, paySettings: {} },
     { id: 'b', agency: 'Khronos', start: '2026-01-01', end: '2026-12-31', rate: 35.5, paySettings: {} },
+    { id: 'f', agency: '=HYPERLINK("x")', start: '2026-04-01', end: '2026-04-30', rate: 30, paySettings: {} },
   ];
   const BOM = '\uFEFF';
   const HEADER = 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF';
@@ -156,6 +157,11 @@ test('hours export', () => {
         { date: '2026-03-02', hours: 30, contractId: 'b' },
       ],
       lines: ['2026-03-02;Khronos;30;30;0;35.5;1065', /^2026-03-04;Khronos;20;15;5;35\.5;\d+\.\d+$/],
+    },
+    {
+      name: 'an agency a spreadsheet would run as a formula stays text',
+      days: [{ date: '2026-04-06', hours: 8, contractId: 'f' }],
+      lines: ['2026-04-06;\'=HYPERLINK("x");8;8;0;30;240'],
     },
   ];
   for (const c of cases) {

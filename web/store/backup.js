@@ -69,6 +69,16 @@ function csvField(value) {
 }
 
 /**
+ * A text cell that a spreadsheet would run as a formula (leading =, +, -, @,
+ * tab or carriage return) is kept as text with a leading apostrophe.
+ * @param {unknown} value
+ */
+function csvTextField(value) {
+  const text = csvField(value);
+  return /^[=+\-@\t\r]/.test(text) ? `'${text}` : text;
+}
+
+/**
  * The hours export of computed days (rows in date order, as compute() gives them).
  * String(number) is JavaScript's shortest round-trip form, with a point and no grouping.
  * @param {ReadonlyArray<Record<string, any>>} rows
@@ -78,7 +88,7 @@ export function csvText(rows) {
   for (const row of rows) {
     const c = row.contract;
     lines.push(
-      [row.date, c ? c.agency : '', row.hours, row.normal, row.extra, c ? c.rate : '', row.gross].map(csvField).join(';'),
+      [csvField(row.date), csvTextField(c ? c.agency : ''), ...[row.hours, row.normal, row.extra, c ? c.rate : '', row.gross].map(csvField)].join(';'),
     );
   }
   return `\uFEFF${lines.join('\r\n')}`;

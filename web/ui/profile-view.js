@@ -43,10 +43,11 @@ export function saveProfile(event) {
   event?.preventDefault();
   data.profile = profileFromFields((field) => /** @type {HTMLInputElement | null} */ (byId(`profile-${field}`))?.value);
   syncReportProfileFromSources(false);
-  save();
+  const stored = save();
   render();
   updateContractBvgPreview();
-  window.alert(PROFILE_SAVED_MESSAGE);
+  // After a refused write the storage alert has spoken; a confirmation would contradict it.
+  if (stored) window.alert(PROFILE_SAVED_MESSAGE);
 }
 
 /** Wires the profile form at start. */
