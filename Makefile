@@ -43,6 +43,9 @@ test: build
 bench: build
 	node bench/run.mjs
 	node bench/hours.mjs
+	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/size.mjs
+	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/shell.mjs
+	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/kill.mjs
 
 clean:
 	rm -rf $(BUILD_DIR)

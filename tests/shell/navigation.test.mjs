@@ -1,0 +1,128 @@
+// The window never leaves the page: links, forms and scripts that would take it to another origin
+// or to a local file are refused in the real web view, and the page stays as it was.
+import assert from 'node:assert/strict';
+import { once } from 'node:events';
+import { writeFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, test } from 'node:test';
+import { killLaunched, makeHome, startWebDriver, startX, waitFor } from './harness.mjs';
+
+let x;
+before(async () => {
+  x = await startX();
+});
+after(async () => {
+  killLaunched();
+  await x?.stop();
+});
+
+const PAGE_URL = 'tavorin://localhost/index.html';
+
+// Ways the page (or the user in it) can ask for a top-level navigation; `url` is the target.
+const WAYS = [
+  {
+    name: 'a click on a link',
+    async go(wd, url) {
+      await wd.execute(
+        `const a = document.createElement('a');
+         a.id = 'probe-link'; a.href = arguments[0]; a.textContent = 'go';
+         a.style.cssText = 'position:fixed;left:20px;top:200px;z-index:99999;padding:8px;background:#fff';
+         document.getElementById('probe-link')?.remove();
+         document.body.append(a);`,
+        [url],
+      );
+      await wd.click(await wd.find('#probe-link'));
+    },
+  },
+  {
+    name: 'a click on a form button',
+    async go(wd, url) {
+      await wd.execute(
+        `const f = document.createElement('form');
+         f.id = 'probe-form'; f.method = 'get'; f.action = arguments[0];
+         f.style.cssText = 'position:fixed;left:20px;top:260px;z-index:99999';
+         f.innerHTML = '<button id="probe-submit" type="submit">send</button>';
+         document.getElementById('probe-form')?.remove();
+         document.body.append(f);`,
+        [url],
+      );
+      await wd.click(await wd.find('#probe-submit'));
+    },
+  },
+  { name: 'location.href', go: (wd, url) => wd.execute('location.href = arguments[0]', [url]) },
+  { name: 'location.replace', go: (wd, url) => wd.execute('location.replace(arguments[0])', [url]) },
+  { name: 'window.open into the window', go: (wd, url) => wd.execute("window.open(arguments[0], '_self')", [url]) },
+  {
+    name: 'a refresh tag',
+    go: (wd, url) =>
+      wd.execute(
+        `const m = document.createElement('meta');
+         m.httpEquiv = 'refresh'; m.content = '0;url=' + arguments[0];
+         document.head.append(m);`,
+        [url],
+      ),
+  },
+];
+
+test('links, forms and scripts cannot take the window to another origin or a local file', async (t) => {
+  const home = await makeHome(x.display);
+  // Another origin: any request reaching it means the window, or the local file, went there.
+  const requests = [];
+  const server = createServer((req, res) => {
+    requests.push(req.url);
+    res.writeHead(200, { 'content-type': 'text/html' });
+    res.end('<!DOCTYPE html><title>away</title>');
+  });
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const away = `http://127.0.0.1:${server.address().port}`;
+  const local = join(home.root, 'local.html');
+  await writeFile(local, `<!DOCTYPE html><title>local</title><script>new Image().src = '${away}/local-file-shown';</script>`);
+
+  const wd = await startWebDriver(home);
+  t.after(async () => {
+    await wd.quit();
+    server.close();
+    await home.remove();
+  });
+  await waitFor('the page to load', () =>
+    wd.execute("return document.readyState === 'complete' && !!document.querySelector('#sidebar .nav-btn')"),
+  );
+  // A marker that any navigation, reload included, would wipe out.
+  const marker = `m${Date.now()}`;
+  await wd.execute('window.__marker = arguments[0]', [marker]);
+
+  const refusals = () => [...wd.driver.stderr.matchAll(/refused a navigation to a (\S+) URL outside the page/g)].map((m) => m[1]);
+  const targets = [
+    { name: 'another origin', url: `${away}/away`, refusedAs: 'http:' },
+    { name: 'another host of the page scheme', url: 'tavorin://elsewhere/index.html', refusedAs: 'tavorin:' },
+    // The engine refuses local files to a page of another origin before the shell is asked.
+    { name: 'a local file', url: pathToFileURL(local).href, refusedAs: null },
+  ];
+
+  for (const target of targets) {
+    for (const way of WAYS) {
+      const what = `${way.name} to ${target.name}`;
+      const before = refusals().length;
+      await way.go(wd, target.url);
+      if (target.refusedAs) {
+        await waitFor(`the refusal of ${what}`, () => refusals().length > before, { timeout: 30_000 });
+        assert.deepEqual(refusals().slice(before), [target.refusedAs], what);
+      } else {
+        // Navigations scheduled by the page run from tasks queued before these.
+        await wd.executeAsync(`const done = arguments[arguments.length - 1];
+          setTimeout(() => setTimeout(() => requestAnimationFrame(() => done(true)), 0), 0);`);
+        assert.equal(refusals().length, before, what);
+      }
+      assert.deepEqual(await wd.execute('return [location.href, window.__marker]'), [PAGE_URL, marker], what);
+    }
+  }
+
+  // The other origin is reachable from the page: a request would have been seen.
+  await wd.execute("new Image().src = arguments[0] + '/reachable'", [away]);
+  await waitFor('the reachability probe', () => requests.includes('/reachable'), { timeout: 30_000 });
+  assert.deepEqual(requests, ['/reachable']);
+  assert.deepEqual(await wd.execute('return [location.href, window.__marker]'), [PAGE_URL, marker]);
+});
