@@ -101,6 +101,17 @@ export async function startFlowDriver(home) {
       await call('POST', s('/alert/accept'), {});
       return text;
     },
+    /** What the window shows, for the report of a failed step. */
+    async state() {
+      const dialog = await call('GET', s('/alert/text')).catch(() => null);
+      if (dialog !== null) return { dialog };
+      return execute(`return {
+        views: [...document.querySelectorAll('section.page.show')].map((v) => v.id),
+        overlays: [...document.querySelectorAll('.overlay:not([hidden])')].map((o) => o.id),
+        focus: document.activeElement?.id || document.activeElement?.tagName,
+        step: document.getElementById('ob-step-line')?.textContent,
+      }`).catch((e) => ({ unreadable: e.message }));
+    },
     /** Polls a page expression until it is truthy; returns its value. */
     until(what, expression, args = []) {
       return waitFor(what, () => execute(`return ${expression}`, args));

@@ -89,6 +89,7 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
         await body();
       } catch (e) {
         failed = name;
+        s.diagnostic(`window: ${JSON.stringify(await wd.state())}`);
         throw e;
       }
     });
