@@ -1,7 +1,9 @@
 // The baseline of the start-up and memory benchmark: the least a GTK 3 + WebKitGTK program needs
 // to show a page served from memory through a custom URI scheme. An empty page, no shell logic.
 //
-//   bare-webview <script-file> <result-file>
+//   bare-webview <script-file> <result-file> [<page-file>]
+//
+// With <page-file>, that file's bytes are served instead of the empty page.
 //
 // After the first load the body of an async function read from <script-file> runs in the page,
 // the same way tavorin-testable runs its test script, and its outcome is written to
@@ -23,13 +25,14 @@ constexpr char kPage[] =
 struct Run {
   std::string script_path;
   std::string result_path;
+  GBytes* page = nullptr;
   bool started = false;
 };
 
-void serve(WebKitURISchemeRequest* request, gpointer /*data*/) {
-  g_autoptr(GBytes) bytes = g_bytes_new_static(kPage, sizeof kPage - 1);
-  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(sizeof kPage - 1),
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  GBytes* page = static_cast<Run*>(data)->page;
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(page);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(g_bytes_get_size(page)),
                                    "text/html");
 }
 
@@ -80,15 +83,28 @@ gboolean stop(gpointer /*data*/) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bare-webview <script-file> <result-file>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: bare-webview <script-file> <result-file> [<page-file>]\n");
     return 2;
   }
   Run run{argv[1], argv[2]};
+  g_autoptr(GBytes) page = g_bytes_new_static(kPage, sizeof kPage - 1);
+  if (argc == 4) {
+    g_autofree char* text = nullptr;
+    gsize size = 0;
+    g_autoptr(GError) error = nullptr;
+    if (!g_file_get_contents(argv[3], &text, &size, &error)) {
+      std::fprintf(stderr, "bare-webview: %s\n", error->message);
+      return 2;
+    }
+    g_bytes_unref(page);
+    page = g_bytes_new_take(g_steal_pointer(&text), size);
+  }
+  run.page = page;
   gtk_init(nullptr, nullptr);
 
   WebKitWebContext* context = webkit_web_context_get_default();
-  webkit_web_context_register_uri_scheme(context, "bare", serve, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context, "bare", serve, &run, nullptr);
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "bare");

@@ -1,7 +1,8 @@
 // Start-up time and peak memory of the real shell, side by side with a bare GTK 3 + WebKitGTK
 // program (bench/bare_webview.cpp, built here) that shows an empty page served from memory
-// through a custom URI scheme. Both run under their own Xvfb with a fresh home, one warm-up run
-// each, then alternate. Prints medians and ratios; never fails on time.
+// through a custom URI scheme; the same program showing Tavorin's page separates the page's
+// cost from the shell's. All run under one Xvfb, each in a home of its own, one warm-up run each,
+// then in turn. Prints medians and ratios; never fails on time.
 //
 // Start-up: from just before the process is spawned to the end of the page's load event, as
 // the page's own navigation timing records it (same clock: both are wall-clock milliseconds).
@@ -40,6 +41,7 @@ const SETTLE_MS = Number(option('settle', '2000'));
 const YEARS = Number(option('years', '10'));
 const BARE_SOURCE = 'bench/bare_webview.cpp';
 const BARE = join(BUILD_DIR, 'bench', 'bare-webview');
+const PAGE = join(BUILD_DIR, 'web', 'index.html');
 
 /** Builds the baseline program when it is missing or older than its source. */
 function buildBare() {
@@ -155,11 +157,14 @@ async function main() {
       homes.push(h);
       return h;
     };
-    const bare = { name: 'bare-webview', home: await home() };
-    bare.start = (resultFile) => {
-      const script = join(bare.home.root, 'timing.js');
-      return launch(BARE, bare.home.env, [script, resultFile]);
-    };
+    const bareOf = (name, h, page) => ({
+      name,
+      home: h,
+      start: (resultFile) => launch(BARE, h.env, [join(h.root, 'timing.js'), resultFile, ...(page ? [page] : [])]),
+    });
+    const bare = bareOf('bare-webview', await home());
+    // The same baseline showing Tavorin's page: what the page costs, apart from the shell.
+    const barePage = bareOf("bare, Tavorin's page", await home(), PAGE);
     const testable = (name, h) => ({
       name,
       home: h,
@@ -186,7 +191,7 @@ async function main() {
     );
     if (seeded.result.error) throw new Error(`seeding failed: ${seeded.result.error}`);
 
-    const programs = [bare, empty, full];
+    const programs = [bare, barePage, empty, full];
     for (const p of programs) await writeFile(join(p.home.root, 'timing.js'), TIMING_SCRIPT);
     for (const p of programs) {
       p.runs = [];
@@ -210,7 +215,7 @@ async function main() {
     console.log('memory: peak resident set (VmHWM) summed over the process group; median MB');
     const pad = (s, n) => String(s).padStart(n);
     console.log(
-      `${'program'.padEnd(20)}${pad('start-up', 14)}${pad('to nav.', 9)}${pad('page', 7)}${pad('DCL', 7)}${pad('load', 7)}` +
+      `${'program'.padEnd(22)}${pad('start-up', 14)}${pad('to nav.', 9)}${pad('page', 7)}${pad('DCL', 7)}${pad('load', 7)}` +
         `${pad('app', 9)}${pad('web', 9)}${pad('network', 9)}${pad('sum', 9)}`,
     );
     const summary = new Map();
@@ -229,20 +234,27 @@ async function main() {
       };
       summary.set(p, s);
       console.log(
-        `${p.name.padEnd(20)}${pad(`${s.startup.toFixed(0)} [${s.best.toFixed(0)}]`, 14)}` +
+        `${p.name.padEnd(22)}${pad(`${s.startup.toFixed(0)} [${s.best.toFixed(0)}]`, 14)}` +
           `${pad(s.toNavigation.toFixed(0), 9)}${pad(s.response.toFixed(0), 7)}` +
           `${pad(s.domContentLoaded.toFixed(0), 7)}${pad(s.navigationToLoad.toFixed(0), 7)}` +
           `${pad(mb(s.app), 9)}${pad(mb(s.web), 9)}${pad(mb(s.network), 9)}${pad(mb(s.sum), 9)}`,
       );
     }
     const base = summary.get(bare);
-    for (const p of [empty, full]) {
+    for (const p of [empty, full, barePage]) {
       const s = summary.get(p);
+      const goals = p === barePage ? ['', ''] : [' (goal ≤ 1.15)', ' (goal ≤ 1.2)'];
       console.log(
-        `ratio ${p.name} / bare: start-up ${(s.startup / base.startup).toFixed(2)} (goal ≤ 1.15), ` +
-          `memory ${(s.sum / base.sum).toFixed(2)} (goal ≤ 1.2)`,
+        `ratio ${p.name} / bare-webview: start-up ${(s.startup / base.startup).toFixed(2)}${goals[0]}, ` +
+          `memory ${(s.sum / base.sum).toFixed(2)}${goals[1]}`,
       );
     }
+    const shell = summary.get(empty);
+    const page = summary.get(barePage);
+    console.log(
+      `ratio tavorin, no data / bare, Tavorin's page (the shell alone): start-up ${(shell.startup / page.startup).toFixed(2)}, ` +
+        `memory ${(shell.sum / page.sum).toFixed(2)}`,
+    );
   } finally {
     killLaunched();
     await x.stop();

@@ -1,12 +1,10 @@
 // Local storage written by the page survives closing and restarting, even when the write
-// happens just before the close.
+// happens just before the close, a stop signal, or a kill of every process of the application.
 import assert from 'node:assert/strict';
-import { readdir } from 'node:fs/promises';
+import { readdir, readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
-import { exitOf, killLaunched, makeHome, runScripted, startScripted, startX } from './harness.mjs';
+import { exitOf, killLaunched, makeHome, runScripted, sleep, startScripted, startX } from './harness.mjs';
 
-const CLOSE_CYCLES = 20;
-const SIGTERM_CYCLES = 3;
 const KEY = 'tavorin-shell-probe';
 
 let x;
@@ -18,8 +16,70 @@ after(async () => {
   await x?.stop();
 });
 
-// Reads what the previous run left, then writes this run's value and returns at once: the
-// window closes (or the process is stopped) immediately after the write.
+/** Names of the processes in a process group. */
+async function groupNames(pgid) {
+  const names = [];
+  for (const pid of await readdir('/proc')) {
+    if (!/^\d+$/.test(pid)) continue;
+    const stat = await readFile(`/proc/${pid}/stat`, 'utf8').catch(() => '');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    if (stat && Number(fields[2]) === pgid) names.push(stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')));
+  }
+  return names;
+}
+
+// How a run ends once the page has written. `stop` returns the exit record.
+const STOPS = {
+  // The window closes itself right after the write, through the normal close path.
+  close: {
+    run: (home, body, name) => runScripted(home, body, name),
+    exit: { code: 0, signal: null },
+  },
+  // SIGTERM right after the write.
+  sigterm: {
+    async run(home, body, name) {
+      const { app, result } = await startScripted(home, body, { name });
+      app.child.kill('SIGTERM');
+      return { result, exit: await exitOf(app, 'tavorin-testable after SIGTERM') };
+    },
+    exit: { code: 0, signal: null },
+  },
+  // SIGTERM once the application has been idle for a while after the write.
+  'sigterm-idle': {
+    async run(home, body, name) {
+      const { app, result } = await startScripted(home, body, { name });
+      await sleep(3000);
+      app.child.kill('SIGTERM');
+      return { result, exit: await exitOf(app, 'tavorin-testable idle, after SIGTERM') };
+    },
+    exit: { code: 0, signal: null },
+  },
+  // SIGKILL of the shell, its web process and its network process at once, 1 s after the write.
+  'sigkill-tree': {
+    async run(home, body, name) {
+      const { app, result } = await startScripted(home, body, { name });
+      await sleep(1000);
+      const killed = await groupNames(app.child.pid);
+      process.kill(-app.child.pid, 'SIGKILL');
+      const exit = await exitOf(app, 'tavorin-testable after SIGKILL');
+      // The kill must reach the process that writes local storage, or it proves nothing.
+      assert.ok(killed.some((n) => n.startsWith('WebKitNetworkPr')), `killed only ${killed.join(', ')}`);
+      return { result, exit };
+    },
+    exit: { code: null, signal: 'SIGKILL' },
+  },
+};
+
+// In this order; each run reads back the write of the run before it, whatever its stop.
+const SCHEDULE = [
+  { stop: 'close', cycles: 50 },
+  { stop: 'sigterm', cycles: 3 },
+  { stop: 'sigterm-idle', cycles: 2 },
+  { stop: 'sigkill-tree', cycles: 3 },
+  { stop: 'close', cycles: 1 },
+];
+
+// Reads what the previous run left, then writes this run's value and returns at once.
 const cycleScript = (label, payloadSize) => `
   const previous = localStorage.getItem(${JSON.stringify(KEY)});
   localStorage.setItem(${JSON.stringify(KEY)}, JSON.stringify({
@@ -43,45 +103,33 @@ function checkCycle(t, result, expected, exit) {
   return kept;
 }
 
-test(`${CLOSE_CYCLES} close cycles and ${SIGTERM_CYCLES} SIGTERM cycles lose no write`, async (t) => {
+test('writes survive closes, stop signals and a kill of the process tree 1 s after the write', async (t) => {
   const home = await makeHome(x.display);
   t.after(() => home.remove());
   let expected = null;
   let previousExit = null;
-  let lost = 0;
-  let cycles = 0;
+  const lost = [];
+  let writes = 0;
+  let run = 0;
 
-  for (let i = 1; i <= CLOSE_CYCLES; i++) {
-    const label = `close-${i}`;
-    const size = (i % 5) * 100_000; // up to 400 kB, so some writes take a while to flush
-    const { result, exit } = await runScripted(home, cycleScript(label, size), `close-${i}`);
-    assert.equal(exit.code, 0, exit.stderr);
-    if (!checkCycle(t, result, expected, previousExit)) lost++;
-    expected = { label, size };
-    previousExit = exit;
-    cycles++;
+  for (const { stop, cycles } of SCHEDULE) {
+    for (let i = 1; i <= cycles; i++) {
+      run++;
+      const label = `${stop}-${run}`;
+      const size = (run % 5) * 100_000; // up to 400 kB, so some writes take a while to flush
+      const { result, exit } = await STOPS[stop].run(home, cycleScript(label, size), label);
+      assert.deepEqual({ code: exit.code, signal: exit.signal }, STOPS[stop].exit, `${label}: ${exit.stderr}`);
+      if (!checkCycle(t, result, expected, previousExit)) lost.push(expected.label);
+      expected = { label, size };
+      previousExit = exit;
+      writes++;
+    }
   }
-
-  for (let i = 1; i <= SIGTERM_CYCLES; i++) {
-    const label = `sigterm-${i}`;
-    const size = 200_000;
-    const { app, result } = await startScripted(home, cycleScript(label, size), { name: label });
-    app.child.kill('SIGTERM');
-    const exit = await exitOf(app, 'tavorin-testable after SIGTERM');
-    assert.equal(exit.code, 0, exit.stderr);
-    if (!checkCycle(t, result, expected, previousExit)) lost++;
-    expected = { label, size };
-    previousExit = exit;
-    cycles++;
-  }
-
-  // The last write, read back by one more run.
-  const { result } = await runScripted(home, cycleScript('final', 0), 'final');
-  if (!checkCycle(t, result, expected, previousExit)) lost++;
 
   // Everything the web view keeps lies in the folder named by the identifier.
   assert.deepEqual(await readdir(home.env.XDG_DATA_HOME), ['ch.tavorin.desktop']);
 
-  t.diagnostic(`cycles run: ${cycles}, writes lost: ${lost}`);
-  assert.equal(lost, 0, `${lost} of ${cycles} writes were lost`);
+  // The last run's write is read back by no one: only the earlier ones count.
+  t.diagnostic(`writes read back: ${writes - 1}, lost: ${lost.length}`);
+  assert.deepEqual(lost, []);
 });
