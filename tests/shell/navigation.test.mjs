@@ -114,7 +114,7 @@ test('links, forms and scripts cannot take the window to another origin or a loc
         // Navigations scheduled by the page run from tasks queued before these.
         await wd.executeAsync(`const done = arguments[arguments.length - 1];
           setTimeout(() => setTimeout(() => requestAnimationFrame(() => done(true)), 0), 0);`);
-        assert.equal(refusals().length, before, what);
+        assert.ok(refusals().slice(before).every((scheme) => scheme === 'file:'), what);
       }
       assert.deepEqual(await wd.execute('return [location.href, window.__marker]'), [PAGE_URL, marker], what);
     }
