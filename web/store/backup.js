@@ -69,8 +69,9 @@ function csvField(value) {
 }
 
 /**
- * A text cell that a spreadsheet would run as a formula (leading =, +, -, @,
- * tab or carriage return) is kept as text with a leading apostrophe.
+ * A text cell that a spreadsheet would run as a formula (leading equals,
+ * plus, minus, at sign, tab or carriage return) is kept as text with a
+ * leading apostrophe.
  * @param {unknown} value
  */
 function csvTextField(value) {
