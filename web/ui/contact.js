@@ -1,6 +1,7 @@
 // @ts-check
 // Contact dialog: composes a message in the interface language and hands it
 // to the system's mail program as a mailto: address, or copies it.
+import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 
 /** The maker's contact address (footer link and mail recipient). */
 export const CONTACT_ADDRESS = 'contact@tavorin.ch';
@@ -93,6 +94,9 @@ function overlay() {
   return $('tavorin-contact-overlay');
 }
 
+/** Element that had the focus when the dialog opened. @type {HTMLElement | null} */
+let returnFocus = null;
+
 export function isContactOpen() {
   return overlay()?.hidden === false;
 }
@@ -101,6 +105,7 @@ export function openContact() {
   const el = overlay();
   if (!el) return;
   paintContact();
+  returnFocus = focusToRestore();
   el.hidden = false;
   document.body.classList.add('no-scroll');
   /** @type {HTMLElement | null} */ ($('contact-topic'))?.focus();
@@ -111,6 +116,8 @@ export function closeContact() {
   if (!el || el.hidden) return;
   el.hidden = true;
   document.body.classList.remove('no-scroll');
+  restoreFocus(returnFocus, $('tavorin-contact-link'));
+  returnFocus = null;
 }
 
 async function copyContact() {
@@ -144,7 +151,9 @@ export function wireContact() {
     if (e.target === overlay()) closeContact();
   });
   document.addEventListener('keydown', (e) => {
-    if (e.key === 'Escape' && isContactOpen()) closeContact();
+    if (!isContactOpen()) return;
+    if (e.key === 'Escape') closeContact();
+    else keepTabInside(overlay()?.querySelector('[role="dialog"]'), e);
   });
   $('contact-form')?.addEventListener('submit', (e) => {
     e.preventDefault();

@@ -20,7 +20,7 @@ export function diagnosticLineHtml(check) {
     `<div class="diagnostic-line" data-state="${state}" style="display:flex;align-items:flex-start;gap:10px;padding:8px 0;border-bottom:1px solid rgba(0,0,0,.08)">` +
     `<span class="diagnostic-mark" aria-hidden="true">${mark}</span>` +
     `<div style="flex:1;min-width:0"><strong>${esc(check.name)}</strong>` +
-    `<div class="muted" style="font-size:.85em;opacity:.75">${esc(check.detail)}</div></div>` +
+    `<div class="muted" style="font-size:.85em">${esc(check.detail)}</div></div>` +
     `<span class="diagnostic-status" style="font-weight:800;color:${DIAG_COLOURS[state]};white-space:nowrap">${esc(status)}</span>` +
     `</div>`
   );

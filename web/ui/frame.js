@@ -1,6 +1,7 @@
 // Navigation of the page frame: one visible view, the sidebar, the narrow
 // bottom bar and its "more" sheet.
 import { render } from './render.js';
+import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 
 /** Views reached through the "more" sheet of the bottom bar. */
 export const MORE_VIEWS = ['contracts', 'reserves', 'reports', 'settings', 'data'];
@@ -50,6 +51,13 @@ function moreSheet() {
   return document.getElementById('mobile-more-sheet');
 }
 
+function moreButton() {
+  return /** @type {HTMLElement | null} */ (document.querySelector('#mobile-nav [data-mobile="more"]'));
+}
+
+/** Element that had the focus when the sheet opened. @type {HTMLElement | null} */
+let returnFocus = null;
+
 /** @param {string} id */
 export function mobileGo(id) {
   closeMobileMore();
@@ -60,10 +68,13 @@ export function toggleMobileMore() {
   const sheet = moreSheet();
   if (!sheet) return;
   if (sheet.hidden) {
+    returnFocus = focusToRestore();
     sheet.hidden = false;
     for (const btn of document.querySelectorAll('#mobile-nav [data-mobile]')) {
       btn.classList.toggle('active', /** @type {HTMLElement} */ (btn).dataset.mobile === 'more');
     }
+    moreButton()?.setAttribute('aria-expanded', 'true');
+    /** @type {HTMLElement | null} */ (sheet.querySelector('[data-mobile-go]'))?.focus();
   } else {
     closeMobileMore();
   }
@@ -77,8 +88,12 @@ export function closeMobileMore(event) {
   const sheet = moreSheet();
   if (!sheet) return;
   if (event && event.target !== sheet) return;
+  const wasOpen = !sheet.hidden;
   sheet.hidden = true;
   markBottomBar(visibleView() || 'dashboard');
+  moreButton()?.setAttribute('aria-expanded', 'false');
+  if (wasOpen) restoreFocus(returnFocus, moreButton());
+  returnFocus = null;
 }
 
 /** Wires the frame's buttons (sidebar, bottom bar, sheet). */
@@ -95,4 +110,10 @@ export function wireFrame() {
   }
   document.querySelector('#mobile-more-sheet [data-more-close]')?.addEventListener('click', () => closeMobileMore());
   moreSheet()?.addEventListener('click', (e) => closeMobileMore(e));
+  document.addEventListener('keydown', (e) => {
+    const sheet = moreSheet();
+    if (!sheet || sheet.hidden) return;
+    if (e.key === 'Escape') closeMobileMore();
+    else keepTabInside(sheet.querySelector('[role="dialog"]'), e);
+  });
 }

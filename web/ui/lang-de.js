@@ -332,4 +332,8 @@ export const UI_TEXT_DE = {
   'Aucun modèle disponible': 'Keine Vorlage verfügbar',
   'Ex. 9223': 'z. B. 9223',
   'Fermer': 'Schliessen',
+  // Names for assistive technology: the contact link, scroll regions, action columns
+  'Nous contacter : ouvrir le formulaire de contact': 'Kontakt: Kontaktformular öffnen',
+  'Aperçu du rapport': 'Rapportvorschau',
+  'Actions': 'Aktionen',
 };

@@ -332,4 +332,8 @@ export const UI_TEXT_IT = {
   'Aucun modèle disponible': 'Nessun modello disponibile',
   'Ex. 9223': 'Es. 9223',
   'Fermer': 'Chiudi',
+  // Names for assistive technology: the contact link, scroll regions, action columns
+  'Nous contacter : ouvrir le formulaire de contact': 'Contattaci: apri il modulo di contatto',
+  'Aperçu du rapport': 'Anteprima del rapporto',
+  'Actions': 'Azioni',
 };

@@ -7,6 +7,7 @@ import { runRenderHook } from '../payroll/render-hook.js';
 import { byId } from './dom.js';
 import { applyElementLanguages } from './i18n.js';
 import { refreshBvgAgeAid, toggleBvgHelp, updateLppEstimate } from './lpp-aids.js';
+import { keepTabInside } from './modal-focus.js';
 
 /** @typedef {import('../payroll/types.js').LppPreferences} LppPreferences */
 
@@ -212,17 +213,6 @@ export function resetLppDialog() {
   refreshLppDisplay();
 }
 
-/** The visible, enabled controls of the dialog box, in document order. */
-function focusables() {
-  const card = overlay()?.querySelector('[role="dialog"]');
-  if (!card) return [];
-  return /** @type {HTMLElement[]} */ (
-    [...card.querySelectorAll('button, input, select, textarea, a[href]')].filter(
-      (el) => !(/** @type {HTMLInputElement} */ (el).disabled) && /** @type {HTMLElement} */ (el).getClientRects().length > 0,
-    )
-  );
-}
-
 /** @param {KeyboardEvent} e */
 function onKeydown(e) {
   if (!isLppDialogOpen()) return;
@@ -237,20 +227,7 @@ function onKeydown(e) {
     if (t instanceof HTMLInputElement && overlay()?.contains(t)) e.preventDefault();
     return;
   }
-  if (e.key !== 'Tab') return;
-  const list = focusables();
-  if (!list.length) return;
-  const first = list[0];
-  const last = list[list.length - 1];
-  const active = document.activeElement;
-  const inside = list.includes(/** @type {HTMLElement} */ (active));
-  if (e.shiftKey && (active === first || !inside)) {
-    e.preventDefault();
-    last.focus();
-  } else if (!e.shiftKey && (active === last || !inside)) {
-    e.preventDefault();
-    first.focus();
-  }
+  keepTabInside(overlay()?.querySelector('[role="dialog"]'), e);
 }
 
 /**

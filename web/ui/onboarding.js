@@ -11,6 +11,7 @@ import { appLang } from './format.js';
 import { onLanguageChange } from './i18n.js';
 import { byId, setText } from './dom.js';
 import { show } from './frame.js';
+import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 
 /** @typedef {import('../payroll/types.js').Contract} Contract */
 
@@ -88,6 +89,9 @@ function isOpen() {
   return overlay()?.hidden === false;
 }
 
+/** Element that had the focus when the dialog opened. @type {HTMLElement | null} */
+let returnFocus = null;
+
 /**
  * Writes a dialog field unless the user is typing in it; a missing value writes "".
  * @param {string} field element id
@@ -157,6 +161,7 @@ export function openOnboarding(step = 1) {
   renderOnboarding();
   const el = overlay();
   if (!el) return;
+  if (el.hidden) returnFocus = focusToRestore();
   el.hidden = false;
   document.body.classList.add('no-scroll');
   /** @type {HTMLElement | null} */ (el.querySelector('.onboarding-card'))?.focus({ preventScroll: true });
@@ -167,8 +172,11 @@ export function closeOnboarding(event) {
   const el = overlay();
   if (!el) return;
   if (event && event.target !== el) return;
+  const wasOpen = !el.hidden;
   el.hidden = true;
   document.body.classList.remove('no-scroll');
+  if (wasOpen) restoreFocus(returnFocus);
+  returnFocus = null;
 }
 
 /** "Plus tard": hides the call-out until the next start, closes the dialog, renders. */
@@ -322,6 +330,12 @@ export function initOnboarding() {
     template.value = reportTemplateForAgency(/** @type {HTMLInputElement} */ (e.target).value);
   });
   onLanguageChange({ after: () => isOpen() && drawOnboardingTexts() });
+  document.addEventListener('keydown', (e) => {
+    if (!isOpen()) return;
+    // Escape closes like the "×" button: nothing is saved or discarded.
+    if (e.key === 'Escape') closeOnboarding();
+    else keepTabInside(overlay()?.querySelector('[role="dialog"]'), e);
+  });
 }
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
