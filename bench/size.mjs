@@ -1,5 +1,5 @@
-// Sizes of what ships: the page as served, the page as stored compressed in the executable's
-// asset table, and the executable stripped of its symbols.
+// Sizes of what ships: the page (and the PDF libraries it loads on demand) as served and as
+// stored compressed in the executable's asset table, and the executable stripped of its symbols.
 //
 //   node bench/size.mjs
 import { execFileSync } from 'node:child_process';
@@ -41,10 +41,16 @@ try {
 }
 
 const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
-const line = (label, n) => console.log(`${label.padEnd(40)}${String(n).padStart(10)} bytes  (${kib(n)})`);
+const line = (label, n) => console.log(`${label.padEnd(44)}${String(n).padStart(10)} bytes  (${kib(n)})`);
 console.log('Sizes');
 line('served page (index.html)', pageBytes);
 line('compressed page in the asset table', page?.compressed ?? NaN);
+const libraries = entries.find((e) => e.path === '/pdf-libraries.js');
+if (libraries) {
+  line('PDF libraries (pdf-libraries.js), served', libraries.served);
+  line('PDF libraries, compressed', libraries.compressed);
+  line('whole asset table, compressed', entries.reduce((sum, e) => sum + e.compressed, 0));
+}
 line('executable build/tavorin, stripped', stripped);
 line('executable build/tavorin, as built', statSync(EXECUTABLE).size);
 console.log(`compression ratio of the page: ${((page?.compressed ?? NaN) / pageBytes).toFixed(3)}`);

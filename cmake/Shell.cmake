@@ -25,12 +25,12 @@ tavorin_strict(tavorin-assetgen)
 target_link_libraries(tavorin-assetgen PRIVATE tavorin_phash PkgConfig::BROTLIENC)
 set_target_properties(tavorin-assetgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
-# The page, compressed, keyed "/index.html".
+# The page and its PDF libraries, compressed, keyed by their paths.
 add_custom_command(
   OUTPUT ${TAVORIN_GENERATED}/page_assets.cpp
   COMMAND tavorin-assetgen table --out ${TAVORIN_GENERATED}/page_assets.cpp --symbol page_assets
-          /index.html=${TAVORIN_PAGE}
-  DEPENDS tavorin-assetgen ${TAVORIN_PAGE}
+          /index.html=${TAVORIN_PAGE} /pdf-libraries.js=${TAVORIN_PDF_LIBRARIES}
+  DEPENDS tavorin-assetgen ${TAVORIN_PAGE} ${TAVORIN_PDF_LIBRARIES}
   COMMENT "Compressing the page into the asset table"
   VERBATIM)
 

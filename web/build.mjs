@@ -1,6 +1,7 @@
 // Bundles the page into one self-contained HTML file: partials, styles,
 // the script bundle and images are all inlined, so the shell can serve it
-// from memory and the same file opens in any browser.
+// from memory and the same file opens in any browser. The PDF libraries,
+// needed only for a PDF, are written beside it as pdf-libraries.js.
 //
 //   node web/build.mjs build/web/index.html
 import { build } from 'esbuild';
@@ -10,6 +11,9 @@ import { fileURLToPath } from 'node:url';
 
 const webDir = dirname(fileURLToPath(import.meta.url));
 const out = resolve(process.argv[2] ?? join(webDir, '..', 'build', 'web', 'index.html'));
+
+/** The PDF libraries' file, next to the page; the page asks for it by this name. */
+const PDF_LIBRARIES_FILE = 'pdf-libraries.js';
 
 const MIME = { '.svg': 'image/svg+xml', '.png': 'image/png', '.jpg': 'image/jpeg', '.webp': 'image/webp' };
 
@@ -63,8 +67,7 @@ async function main() {
   // The application script, bundled with its libraries.
   const scriptTag = /<script type="module" src="main\.js"><\/script>/;
   if (!scriptTag.test(html)) throw new Error('entry script tag not found in index.html');
-  const result = await build({
-    entryPoints: [join(webDir, 'main.js')],
+  const options = {
     bundle: true,
     format: 'iife',
     target: ['es2022'],
@@ -73,14 +76,22 @@ async function main() {
     legalComments: 'none',
     write: false,
     logLevel: 'warning',
-  });
-  // "</script" inside the bundle would end the inline element early.
-  const js = result.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
+  };
+  const result = await build({ ...options, entryPoints: [join(webDir, 'main.js')] });
+  // "</script" inside a bundle would end the inline element early.
+  const inline = (text) => text.replace(/<\/script/gi, '<\\/script');
+  const js = inline(result.outputFiles[0].text);
   html = html.replace(scriptTag, () => `<script>\n${js}</script>`);
+
+  // The PDF libraries are a script of their own next to the page, served from
+  // the same origin and run only when the first PDF is made.
+  const libraries = await build({ ...options, entryPoints: [join(webDir, 'reports', 'pdf-libraries.js')] });
 
   await mkdir(dirname(out), { recursive: true });
   await writeFile(out, html);
-  console.log(`page: ${out} (${Buffer.byteLength(html)} bytes)`);
+  const librariesOut = join(dirname(out), PDF_LIBRARIES_FILE);
+  await writeFile(librariesOut, libraries.outputFiles[0].text);
+  console.log(`page: ${out} (${Buffer.byteLength(html)} bytes), ${librariesOut} (${libraries.outputFiles[0].contents.length} bytes)`);
 }
 
 main().catch((err) => {

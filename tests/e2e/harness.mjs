@@ -2,7 +2,7 @@
 // and Debian's Chromium driven by playwright-core.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
 export const PAGE_FILE = resolve(process.env.TAVORIN_PAGE ?? 'build/web/index.html');
@@ -21,7 +21,14 @@ export const CHROMIUM_ARGS = [
 /** Serves the page at every path, like the shell does. */
 export async function startServer() {
   const html = await readFile(PAGE_FILE);
+  // The PDF libraries are served beside the page, as the shell does.
+  const libraries = await readFile(join(dirname(PAGE_FILE), 'pdf-libraries.js'));
   const server = createServer((req, res) => {
+    if (new URL(req.url ?? '/', 'http://x').pathname === '/pdf-libraries.js') {
+      res.writeHead(200, { 'content-type': 'text/javascript; charset=utf-8', 'cache-control': 'no-store' });
+      res.end(libraries);
+      return;
+    }
     res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' });
     res.end(html);
   });

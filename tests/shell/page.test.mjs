@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { BUILD_DIR, killLaunched, makeHome, runScripted, startX } from './harness.mjs';
 
@@ -18,10 +18,12 @@ after(async () => {
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-test('every path of the origin is answered with the page; other hosts get an error', async (t) => {
+test('every path of the origin is answered with the page, the PDF libraries with their script; other hosts get an error', async (t) => {
   const home = await makeHome(x.display);
   t.after(() => home.remove());
-  const page = await readFile(process.env.TAVORIN_PAGE ?? join(BUILD_DIR, 'web', 'index.html'));
+  const pageFile = process.env.TAVORIN_PAGE ?? join(BUILD_DIR, 'web', 'index.html');
+  const page = await readFile(pageFile);
+  const libraries = await readFile(join(dirname(pageFile), 'pdf-libraries.js'));
   const { result, exit } = await runScripted(
     home,
     `
@@ -29,7 +31,7 @@ test('every path of the origin is answered with the page; other hosts get an err
       [...new Uint8Array(await crypto.subtle.digest('SHA-256', buffer))]
         .map((b) => b.toString(16).padStart(2, '0')).join('');
     const answers = {};
-    for (const path of ['/', '/index.html', '/index', '/reports/2025', '/index%2Ehtml', '/nope.css?x=1']) {
+    for (const path of ['/', '/index.html', '/index', '/reports/2025', '/index%2Ehtml', '/nope.css?x=1', '/pdf-libraries.js']) {
       const response = await fetch(path);
       answers[path] = [response.status, response.headers.get('content-type'), await digest(await response.arrayBuffer())];
     }
@@ -55,7 +57,10 @@ test('every path of the origin is answered with the page; other hosts get an err
   assert.equal(result.error, undefined, result.error);
   const v = result.value;
   const expected = [200, 'text/html', sha256(page)];
-  for (const [path, answer] of Object.entries(v.answers)) assert.deepEqual(answer, expected, path);
+  for (const [path, answer] of Object.entries(v.answers)) {
+    if (path === '/pdf-libraries.js') assert.deepEqual(answer, [200, 'text/javascript', sha256(libraries)], path);
+    else assert.deepEqual(answer, expected, path);
+  }
   assert.equal(v.otherHost, 'refused');
   assert.equal(v.again, 200);
   assert.equal(v.origin, 'tavorin://localhost');

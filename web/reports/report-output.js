@@ -1,20 +1,43 @@
 // @ts-check
 // The filled sheet leaves the page: printed on one A4 landscape page, turned
 // into a one-page PDF, handed to the share facility or downloaded.
-// The rasteriser and the PDF writer are bundled into the page, so this works
+// The rasteriser and the PDF writer are served with the page, so this works
 // offline and no outside code runs.
-import html2canvasLib from 'html2canvas';
-import { jsPDF as JsPdfLib } from 'jspdf';
 import { byId, setText } from '../ui/dom.js';
 import { buildCurrentReportSheet, safeReportFilePart } from './report-sheets.js';
 import { currentReportTemplate, reportRowsForSelection, reportTemplateInfo } from './report-data.js';
 
-// The libraries are published where the page has always looked for them;
-// a failed load leaves them missing and the PDF path reports it.
 /** @type {any} */
 const g = globalThis;
-if (typeof g.html2canvas !== 'function') g.html2canvas = html2canvasLib;
-if (typeof g.jspdf?.jsPDF !== 'function') g.jspdf = { jsPDF: JsPdfLib };
+
+/** The rasteriser and the PDF writer: a script served next to the page. */
+export const PDF_LIBRARIES_URL = 'pdf-libraries.js';
+/** @type {Promise<void> | null} */
+let librariesLoad = null;
+
+/**
+ * Loads the library script once, on the first PDF: it publishes
+ * `html2canvas` and `jspdf` where the PDF path looks for them. A failed load
+ * leaves them missing (the PDF path says so) and is tried again next time.
+ * @returns {Promise<void>}
+ */
+export function loadPdfLibraries() {
+  if (typeof g.html2canvas === 'function' && typeof g.jspdf?.jsPDF === 'function') return Promise.resolve();
+  if (!librariesLoad) {
+    librariesLoad = new Promise((resolve) => {
+      const script = document.createElement('script');
+      script.src = PDF_LIBRARIES_URL;
+      script.onload = () => resolve();
+      script.onerror = () => {
+        script.remove();
+        librariesLoad = null;
+        resolve();
+      };
+      document.head.append(script);
+    });
+  }
+  return librariesLoad;
+}
 
 export const PRINT_IMAGE_ALT = 'Formulaire de rapport';
 export const PRINT_DELAY_MS = 80;
@@ -159,6 +182,7 @@ export function reportFileName() {
 export async function createReportPdfFile() {
   if (!reportRowsForSelection().length) throw new Error(MESSAGES.noRows);
   if (!currentReportTemplate()) throw new Error(MESSAGES.noTemplate);
+  await loadPdfLibraries();
   const rasterise = g.html2canvas;
   const PdfDocument = g.jspdf?.jsPDF;
   if (typeof rasterise !== 'function' || typeof PdfDocument !== 'function') throw new Error(MESSAGES.noModule);
