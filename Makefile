@@ -41,11 +41,7 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 bench: build
-	TAVORIN_PAGE=$(BUILD_DIR)/web/index.html node bench/run.mjs
-	TAVORIN_PAGE=$(BUILD_DIR)/web/index.html node bench/hours.mjs
-	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/size.mjs
-	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/shell.mjs
-	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/kill.mjs
+	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/results.mjs
 
 clean:
 	rm -rf $(BUILD_DIR)
