@@ -107,6 +107,7 @@ tavorin_strict(tavorin-native-tests)
 target_link_libraries(tavorin-native-tests PRIVATE tavorin_core GTest::gtest_main)
 target_compile_definitions(tavorin-native-tests PRIVATE
   TAVORIN_PAGE_FILE="${TAVORIN_PAGE}"
+  TAVORIN_PDF_LIBRARIES_FILE="${TAVORIN_PDF_LIBRARIES}"
   TAVORIN_TEST_ASSET_DIR="${TAVORIN_TEST_ASSET_DIR}"
   TAVORIN_SCRIPT_DIR="${CMAKE_SOURCE_DIR}/src/lib/scripts")
 set_target_properties(tavorin-native-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -63,15 +64,21 @@ TEST(GeneratedTable, RoundTripsEveryTestFile) {
   }
 }
 
-TEST(GeneratedTable, PageTableHoldsExactlyTheBuiltPage) {
-  ASSERT_EQ(page_assets.size(), 1U);
-  const AssetEntry* entry = page_assets.find("/index.html");
-  ASSERT_NE(entry, nullptr);
-  const std::string page = test::read_file(TAVORIN_PAGE_FILE);
-  ASSERT_FALSE(page.empty()) << "the page build did not run";
-  EXPECT_LT(entry->compressed.size(), page.size());
-  const std::vector<std::uint8_t> decoded = decode(*entry);
-  EXPECT_TRUE(std::string(decoded.begin(), decoded.end()) == page);
+TEST(GeneratedTable, PageTableHoldsExactlyTheBuiltPageAndItsPdfLibraries) {
+  const struct {
+    const char* key;
+    const char* file;
+  } built[] = {{"/index.html", TAVORIN_PAGE_FILE}, {"/pdf-libraries.js", TAVORIN_PDF_LIBRARIES_FILE}};
+  ASSERT_EQ(page_assets.size(), std::size(built));
+  for (const auto& b : built) {
+    const AssetEntry* entry = page_assets.find(b.key);
+    ASSERT_NE(entry, nullptr) << b.key;
+    const std::string content = test::read_file(b.file);
+    ASSERT_FALSE(content.empty()) << "the page build did not write " << b.file;
+    EXPECT_LT(entry->compressed.size(), content.size()) << b.key;
+    const std::vector<std::uint8_t> decoded = decode(*entry);
+    EXPECT_TRUE(std::string(decoded.begin(), decoded.end()) == content) << b.key;
+  }
 }
 
 TEST(Decode, RefusesDamagedOrMismatchedStreams) {
