@@ -1,20 +1,11 @@
 // The main flows with the keyboard alone: Tab and Shift+Tab to move, Enter
 // and Space to act, Escape to close, typed text and arrow keys in fields.
 // No test here clicks.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
 const NOW = '2026-09-15T10:00:00';

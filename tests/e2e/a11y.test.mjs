@@ -1,23 +1,14 @@
 // axe-core over every view and every dialog, in French and in German, on a
 // seeded record so that tables, sheets, statuses and results are filled.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
 const AXE_SOURCE = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
 const NOW = '2026-09-15T10:00:00';

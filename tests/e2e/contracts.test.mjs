@@ -1,19 +1,10 @@
 // The contracts page as a user meets it: the form, the saved-contracts
 // table, duplication and the deduction help panels.
-import { test, describe, before, after } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
 const LPP = 'tavorin-lpp-contract-v1:';

@@ -1,6 +1,7 @@
 // Shared set-up of the browser suites: the built page served from 127.0.0.1
 // and Debian's Chromium driven by playwright-core.
 import { createServer } from 'node:http';
+import { after } from 'node:test';
 import { readFile } from 'node:fs/promises';
 import { dirname, join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -35,6 +36,20 @@ export async function startServer() {
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const { port } = /** @type {import('node:net').AddressInfo} */ (server.address());
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((ok) => server.close(ok)) };
+}
+
+/**
+ * The page server and the browser of a test file, started before its tests
+ * and stopped after them.
+ */
+export async function startSuite() {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  after(async () => {
+    await browser.close();
+    await server.close();
+  });
+  return { server, browser };
 }
 
 export async function launchBrowser() {

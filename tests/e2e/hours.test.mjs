@@ -1,24 +1,15 @@
 // The "Mes heures" view as a user works with it: typing in the monthly grid,
 // week and month saves with their checks and confirmations, presets, drafts
 // across a reload, the saved-days list and its removal.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
 const STORE = 'tavorin-v6-test-vierge';
 const DRAFTS = 'tavorin-v6-test-vierge-grid-drafts';
 const NOW = '2024-09-15T10:00:00';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const SETTINGS = { limit: 45, ot: 25, bvgCoord: 11.75, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
 const CONTRACTS = [

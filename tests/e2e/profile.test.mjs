@@ -1,19 +1,10 @@
 // Profile page: saving with trimming, the report identity kept in step, the
 // fields during renders, the e-mail check and the way to the contracts.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const FIELDS = ['firstName', 'lastName', 'birthDate', 'street', 'postalCode', 'city', 'phone', 'email'];
 const SAVED = 'Profil enregistré. Les rapports utiliseront automatiquement ces coordonnées.';

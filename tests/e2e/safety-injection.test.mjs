@@ -1,21 +1,12 @@
 // Hostile texts in every stored field, entered through the forms and through a
 // restored backup: every view, both report sheets, printing, the PDF and every
 // dialog show them as text, and none of them ever runs.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
 const TIME = '2026-09-15T10:00:00';

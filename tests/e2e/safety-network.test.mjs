@@ -1,20 +1,11 @@
 // The page works offline: a whole working session asks nothing of any origin
 // but its own (and its in-memory blob: and data: files).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const TIME = '2026-09-15T10:00:00';
 const VIEWS = ['dashboard', 'hours', 'reports', 'salary', 'reserves', 'contracts', 'settings', 'data'];

@@ -1,19 +1,10 @@
 // A storage that refuses every write: each kind of change tells the user, stays
 // on screen for the rest of the session, and leaves what was stored untouched.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launchBrowser, openPage } from './harness.mjs';
+import { startSuite, openPage } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
 const TIME = '2026-09-15T10:00:00';
