@@ -1,9 +1,7 @@
 // A WebDriver client for user flows in the real window: the commands a user's actions map to
 // (click, type, clear, read text), dialogs, and waits that poll the page.
 import { readdir } from 'node:fs/promises';
-import { exitOf, freePort, launch, TESTABLE, waitFor } from './harness.mjs';
-
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'; // the W3C web element key
+import { ELEMENT, exitOf, openWebDriverSession, waitFor } from './harness.mjs';
 
 /** Whitespace as one plain space: locale formats put no-break spaces into amounts. */
 export const plain = (text) => String(text).replace(/\s+/g, ' ').trim();
@@ -13,28 +11,7 @@ export const plain = (text) => String(text).replace(/\s+/g, ' ').trim();
  * selectors and wait until the element is there and shown, so a flow reads like the user's steps.
  */
 export async function startFlowDriver(home) {
-  const port = await freePort();
-  const driver = launch('WebKitWebDriver', home.env, [`--port=${port}`]);
-  const base = `http://127.0.0.1:${port}`;
-  const call = async (method, path, body) => {
-    const response = await fetch(base + path, {
-      method,
-      headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const json = await response.json();
-    if (!response.ok) {
-      const error = new Error(`${method} ${path}: ${json.value?.error} ${json.value?.message}`);
-      error.code = json.value?.error;
-      throw error;
-    }
-    return json.value;
-  };
-  await waitFor('WebKitWebDriver', () => call('GET', '/status').then((s) => s.ready, () => false));
-  const session = await call('POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: TESTABLE, args: [] } } },
-  });
-  const s = (path) => `/session/${session.sessionId}${path}`;
+  const { driver, call, s } = await openWebDriverSession(home);
   // PDF creation runs inside one async script step at most; the default is too short under load.
   await call('POST', s('/timeouts'), { script: 120_000 });
 

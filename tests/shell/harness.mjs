@@ -223,10 +223,13 @@ export async function freePort() {
   return port;
 }
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'; // the W3C web element key
+export const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf'; // the W3C web element key
 
-/** A WebDriver session on tavorin-testable through WebKitWebDriver; raw W3C calls. */
-export async function startWebDriver(home) {
+/**
+ * WebKitWebDriver started in `home` with a session on tavorin-testable: `call` makes raw W3C
+ * calls (a refused one throws with the driver's error code), `s` prefixes a session path.
+ */
+export async function openWebDriverSession(home) {
   const port = await freePort();
   const driver = launch('WebKitWebDriver', home.env, [`--port=${port}`]);
   const base = `http://127.0.0.1:${port}`;
@@ -238,7 +241,9 @@ export async function startWebDriver(home) {
     });
     const json = await response.json();
     if (!response.ok) {
-      throw new Error(`${method} ${path}: ${json.value?.error} ${json.value?.message}`);
+      const error = new Error(`${method} ${path}: ${json.value?.error} ${json.value?.message}`);
+      error.code = json.value?.error;
+      throw error;
     }
     return json.value;
   };
@@ -246,8 +251,13 @@ export async function startWebDriver(home) {
   const session = await call('POST', '/session', {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: TESTABLE, args: [] } } },
   });
-  const id = session.sessionId;
-  const s = (path) => `/session/${id}${path}`;
+  const s = (path) => `/session/${session.sessionId}${path}`;
+  return { driver, call, s };
+}
+
+/** A WebDriver session on tavorin-testable through WebKitWebDriver; raw W3C calls. */
+export async function startWebDriver(home) {
+  const { driver, call, s } = await openWebDriverSession(home);
   return {
     driver,
     execute: (script, args = []) => call('POST', s('/execute/sync'), { script, args }),
