@@ -6,10 +6,10 @@
 // on time.
 //
 //   node bench/hours.mjs [--page build/web/index.html] [--years 10] [--samples 21]
-import { createServer } from 'node:http';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { generateBenchData } from './fixtures.mjs';
+import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -19,16 +19,6 @@ const option = (name, fallback) => {
 const PAGE = resolve(option('page', process.env.TAVORIN_PAGE || 'build/web/index.html'));
 const YEARS = Number(option('years', '10'));
 const SAMPLES = Number(option('samples', '21'));
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
 
 async function main() {
   console.log(`Hours grid benchmark: ${YEARS} year(s) of daily saved days, ${SAMPLES} samples.`);
@@ -36,23 +26,11 @@ async function main() {
     console.log(`skipped: no page at ${PAGE} (build it first).`);
     return;
   }
-  let chromium;
-  try {
-    ({ chromium } = await import('playwright-core'));
-  } catch {
-    console.log('skipped: playwright-core is not installed.');
-    return;
-  }
-  const html = readFileSync(PAGE);
-  const server = createServer((req, res) => {
-    res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' });
-    res.end(html);
-  });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  const url = `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (server.address()).port}/`;
+  const server = await startServer(PAGE);
+  const url = server.url;
   let browser;
   try {
-    browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: CHROMIUM_ARGS });
+    browser = await launchBrowser();
     const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
     const { storage, record } = generateBenchData(YEARS);
     // The last full month of the generated span.
@@ -138,7 +116,7 @@ async function main() {
     console.log(`skipped: ${err?.message ?? err}`);
   } finally {
     await browser?.close().catch(() => {});
-    server.close();
+    await server.close();
   }
 }
 

@@ -4,11 +4,11 @@
 // fails on time.
 //
 //   node bench/run.mjs [--page build/web/index.html] [--years 1,5,10]
-import { createServer } from 'node:http';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { STORE, generateBenchData } from './fixtures.mjs';
+import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
 import { memoryStorage, useStorage, writeKey } from '../web/store/storage.js';
 import { load } from '../web/store/store.js';
 import * as payroll from '../web/payroll/index.js';
@@ -21,16 +21,6 @@ const option = (name, fallback) => {
 const YEARS = option('years', '1,5,10').split(',').map(Number);
 const PAGE = resolve(option('page', process.env.TAVORIN_PAGE || 'build/web/index.html'));
 const SAMPLES = 31;
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
 
 /**
  * Median (and best) time of one call in ms; each sample runs enough calls to
@@ -127,28 +117,11 @@ async function benchChromium() {
     console.log(`\nChromium: skipped, no page at ${PAGE} (build it first).`);
     return;
   }
-  let chromium;
-  try {
-    ({ chromium } = await import('playwright-core'));
-  } catch {
-    console.log('\nChromium: skipped, playwright-core is not installed.');
-    return;
-  }
-  const html = readFileSync(PAGE);
-  const server = createServer((req, res) => {
-    if (req.url === '/' || req.url?.startsWith('/index.html')) {
-      res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store' });
-      res.end(html);
-    } else {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  const url = `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (server.address()).port}/index.html`;
+  const server = await startServer(PAGE);
+  const url = server.url;
   let browser;
   try {
-    browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+    browser = await launchBrowser();
     const page = await browser.newPage();
     page.on('dialog', (d) => d.dismiss().catch(() => {}));
     const rows = [];
@@ -230,7 +203,7 @@ async function benchChromium() {
     console.log(`\nChromium: skipped, ${err?.message ?? err}`);
   } finally {
     await browser?.close().catch(() => {});
-    server.close();
+    await server.close();
   }
 }
 

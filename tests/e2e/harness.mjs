@@ -20,10 +20,10 @@ export const CHROMIUM_ARGS = [
 ];
 
 /** Serves the page at every path, like the shell does. */
-export async function startServer() {
-  const html = await readFile(PAGE_FILE);
+export async function startServer(pageFile = PAGE_FILE) {
+  const html = await readFile(pageFile);
   // The PDF libraries are served beside the page, as the shell does.
-  const libraries = await readFile(join(dirname(PAGE_FILE), 'pdf-libraries.js'));
+  const libraries = await readFile(join(dirname(pageFile), 'pdf-libraries.js'));
   const server = createServer((req, res) => {
     if (new URL(req.url ?? '/', 'http://x').pathname === '/pdf-libraries.js') {
       res.writeHead(200, { 'content-type': 'text/javascript; charset=utf-8', 'cache-control': 'no-store' });
