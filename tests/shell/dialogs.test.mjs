@@ -1,17 +1,10 @@
 // The web view's own dialogs open in the real window (print dialog, file picker), and the
 // application still stops cleanly while one is open.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { exitOf, killLaunched, launchScripted, makeHome, startScripted, startX, waitFor, windowsTitled, x11 } from './harness.mjs';
+import { test } from 'node:test';
+import { exitOf, launchScripted, makeHome, startDisplay, startScripted, waitFor, windowsTitled, x11 } from './harness.mjs';
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
 const windowTitled = (title) =>
   waitFor(`a window titled "${title}"`, async () => {

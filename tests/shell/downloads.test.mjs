@@ -2,17 +2,10 @@
 import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { exitOf, killLaunched, makeHome, startScripted, startX, waitFor } from './harness.mjs';
+import { test } from 'node:test';
+import { exitOf, makeHome, startDisplay, startScripted, waitFor } from './harness.mjs';
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
 const NAME = 'tavorin-probe.json';
 

@@ -6,6 +6,7 @@ import { mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { after } from 'node:test';
 import { promisify } from 'node:util';
 
 const run = promisify(execFile);
@@ -138,6 +139,19 @@ function killGroup(pid) {
   } catch {
     // nothing left in the group
   }
+}
+
+/**
+ * The X server of a test file, started at once; after the file's tests, the programs it
+ * launched are killed and the server stops.
+ */
+export async function startDisplay(options) {
+  const x = await startX(options);
+  after(async () => {
+    killLaunched();
+    await x.stop();
+  });
+  return x;
 }
 
 /** Resolves with the exit record, or kills the process and fails after `timeout` ms. */

@@ -6,17 +6,10 @@ import { writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, before, test } from 'node:test';
-import { killLaunched, makeHome, startWebDriver, startX, waitFor } from './harness.mjs';
+import { test } from 'node:test';
+import { makeHome, startDisplay, startWebDriver, waitFor } from './harness.mjs';
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
 const PAGE_URL = 'tavorin://localhost/index.html';
 

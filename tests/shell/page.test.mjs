@@ -4,17 +4,10 @@ import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { BUILD_DIR, killLaunched, makeHome, runScripted, startX } from './harness.mjs';
+import { test } from 'node:test';
+import { BUILD_DIR, makeHome, runScripted, startDisplay } from './harness.mjs';
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 

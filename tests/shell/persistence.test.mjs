@@ -2,19 +2,12 @@
 // happens just before the close, a stop signal, or a kill of every process of the application.
 import assert from 'node:assert/strict';
 import { readdir, readFile } from 'node:fs/promises';
-import { after, before, test } from 'node:test';
-import { exitOf, killLaunched, makeHome, runScripted, sleep, startScripted, startX } from './harness.mjs';
+import { test } from 'node:test';
+import { exitOf, makeHome, runScripted, sleep, startDisplay, startScripted } from './harness.mjs';
 
 const KEY = 'tavorin-shell-probe';
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
 /** Names of the processes in a process group. */
 async function groupNames(pgid) {

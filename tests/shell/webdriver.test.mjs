@@ -3,17 +3,10 @@
 import assert from 'node:assert/strict';
 import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { killLaunched, makeHome, startWebDriver, startX, waitFor } from './harness.mjs';
+import { test } from 'node:test';
+import { makeHome, startDisplay, startWebDriver, waitFor } from './harness.mjs';
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
 const pageReady = (wd) =>
   waitFor('the page to load', () =>

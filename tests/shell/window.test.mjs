@@ -1,17 +1,10 @@
 // The shipped executable: its window, the rendered page, and start-up without a display.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { exitOf, killLaunched, launch, makeHome, SHIPPED, startX, waitFor, windowsTitled, x11 } from './harness.mjs';
+import { test } from 'node:test';
+import { exitOf, launch, makeHome, SHIPPED, startDisplay, waitFor, windowsTitled, x11 } from './harness.mjs';
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
 test('the window has its title, creation size and minimum size, and the page paints', async (t) => {
   const home = await makeHome(x.display);
