@@ -2,23 +2,9 @@
 // number of years, six contracts (some overlapping) with pension preferences of
 // every kind, allowances and reserve requests. Deterministic for a given size.
 import { LPP_PREFIX, STORE, defaultData, lppKey } from '../web/store/store.js';
+import { SETTINGS_2026 as SETTINGS } from '../tests/web/fixtures.mjs';
 
 export { STORE, LPP_PREFIX };
-
-const SETTINGS = {
-  limit: 45,
-  ot: 25,
-  bvgCoord: 12.1,
-  bvgRate: 10,
-  ahv: 5.3,
-  alv: 1.1,
-  nbu: 2.86,
-  ktg: 0.4,
-  vollzug: 0.4,
-  holiday: 13.04,
-  public: 2.77,
-  thirteenth: 8.33,
-};
 
 const AGENCIES = ['Baumont AG', 'Khronos', 'Helvetia Temp', 'Jura Interim', 'Léman Staff', 'Ticino Lavoro'];
 

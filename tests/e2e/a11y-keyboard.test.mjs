@@ -4,12 +4,12 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 as PAY } from '../web/fixtures.mjs';
 
 const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
 const NOW = '2026-09-15T10:00:00';
-const PAY = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
 const CONTRACT = { id: 'c1', agency: 'Baumont AG', customerCompany: '', reportTemplate: 'baumont', start: '2026-08-03', end: '2026-12-31', rate: 35.5, paySettings: PAY, bvgCoordManual: false };
 const day = (date, hours) => ({ date, hours, note: '', contractId: 'c1', mealEligible: true, travelEligible: true, otherEligible: true });
 const RECORD = {

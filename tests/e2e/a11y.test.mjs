@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 as PAY } from '../web/fixtures.mjs';
 
 const AXE_SOURCE = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -12,7 +13,6 @@ const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
 const NOW = '2026-09-15T10:00:00';
-const PAY = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
 const CONTRACT = {
   id: 'c1',
   agency: 'Baumont AG',

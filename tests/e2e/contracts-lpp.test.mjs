@@ -2,6 +2,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 } from '../web/fixtures.mjs';
 
 const { server, browser } = await startSuite();
 
@@ -17,7 +18,7 @@ const contract = {
   start: '2026-01-05',
   end: '2026-03-31',
   rate: 35.5,
-  paySettings: { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 },
+  paySettings: SETTINGS_2026,
   bvgCoordManual: false,
 };
 const storedPrefs = {

@@ -3,6 +3,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 } from '../web/fixtures.mjs';
 
 const { server, browser } = await startSuite();
 
@@ -24,7 +25,7 @@ const baumont = (over = {}) => ({
   start: '2026-01-05',
   end: '2026-03-31',
   rate: 35.5,
-  paySettings: { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 },
+  paySettings: SETTINGS_2026,
   bvgCoordManual: false,
   mealAllowance: 0,
   travelAllowance: 0,
@@ -87,7 +88,7 @@ describe('creating, editing and removing', () => {
       { agency: c.agency, customerCompany: c.customerCompany, start: c.start, end: c.end, rate: c.rate, reportTemplate: c.reportTemplate, meal: c.mealAllowance, manual: c.bvgCoordManual },
       { agency: 'Chronos Personal', customerCompany: '', start: '2026-01-05', end: '2026-03-31', rate: 35.5, reportTemplate: 'khronos', meal: 12.5, manual: false },
     );
-    assert.deepEqual(c.paySettings, { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 });
+    assert.deepEqual(c.paySettings, SETTINGS_2026);
     assert.match(c.id, /^\d+[0-9a-f]+$/);
 
     const [row] = await rows(page);

@@ -3,11 +3,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 } from '../web/fixtures.mjs';
 
 const { server, browser } = await startSuite();
 
 const NOW = '2026-09-15T10:00:00';
-const SETTINGS_2026 = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
 const contract = (id, start, end, agency = 'Baumont AG') => ({ id, agency, start, end, rate: 35.5, paySettings: { ...SETTINGS_2026 } });
 const day = (date, hours, contractId = 'c1') => ({ date, hours, note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true });
 

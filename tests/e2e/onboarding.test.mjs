@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 as DEFAULT_PAY_2026 } from '../web/fixtures.mjs';
 
 const { server, browser } = await startSuite();
 
@@ -8,7 +9,6 @@ const STORE = 'tavorin-v6-test-vierge';
 const TIME = '2026-09-15T10:00:00';
 const MISSING = 'La configuration guidée doit créer votre premier contrat. Renseignez au minimum l’agence, les dates et le taux horaire.';
 const END_BEFORE_START = 'La date de fin du contrat doit être postérieure à la date de début.';
-const DEFAULT_PAY_2026 = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
 const CONTRACT_KEYS = ['id', 'agency', 'customerCompany', 'companyStreet', 'companyCity', 'customerName', 'reportEmail', 'orderNumber', 'siteNumber', 'reportTemplate', 'start', 'end', 'rate', 'paySettings', 'bvgCoordManual'];
 
 /** What the dialog shows: open, step line, next button, back visible, reached segments. */

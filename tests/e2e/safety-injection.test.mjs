@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 } from '../web/fixtures.mjs';
 
 const { server, browser } = await startSuite();
 
@@ -209,7 +210,7 @@ async function enterThroughForms(page, T) {
 /** The backup file of the same texts, with the fields no form reaches. */
 function backupFile(T) {
   const [A, B] = T.contracts;
-  const pay = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
+  const pay = SETTINGS_2026;
   const day = ([date, note], c) => ({ date, hours: 8, note, contractId: c.id, mealEligible: true, travelEligible: true, otherEligible: true });
   const lppKey = (c) => `${LPP_PREFIX}${encodeURIComponent(c.agency.trim().toLocaleLowerCase())}|${c.start}`;
   return JSON.stringify({

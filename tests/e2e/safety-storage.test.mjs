@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 as PAY } from '../web/fixtures.mjs';
 
 const { server, browser } = await startSuite();
 
@@ -11,7 +12,6 @@ const TIME = '2026-09-15T10:00:00';
 const SAVE_FAILED = 'Impossible d’enregistrer localement. Exportez une sauvegarde.';
 const REMOVE_CONTRACT_Q = 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.';
 
-const PAY = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
 const CONTRACT = {
   id: 'c1', agency: 'Baumont AG', customerCompany: 'Muster Bau', companyStreet: '', companyCity: '', customerName: '', reportEmail: '',
   orderNumber: '', siteNumber: '', reportTemplate: 'baumont', start: '2026-09-01', end: '2026-12-31', rate: 35.5, paySettings: PAY, bvgCoordManual: false,

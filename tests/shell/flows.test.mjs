@@ -5,24 +5,17 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { promisify } from 'node:util';
-import { killLaunched, makeHome, startX, waitFor } from './harness.mjs';
+import { makeHome, startDisplay, waitFor } from './harness.mjs';
 import { downloaded, plain, startFlowDriver } from './flows-support.mjs';
+// The pay rules a contract starting in 2026 gets unless the user changes them.
+import { SETTINGS_2026 as PAY_2026 } from '../web/fixtures.mjs';
 
 const run = promisify(execFile);
 
-let x;
-before(async () => {
-  x = await startX();
-});
-after(async () => {
-  killLaunched();
-  await x?.stop();
-});
+const x = await startDisplay();
 
-// The pay rules a contract starting in 2026 gets unless the user changes them.
-const PAY_2026 = { limit: 45, ot: 25, bvgCoord: 12.1, bvgRate: 10, ahv: 5.3, alv: 1.1, nbu: 2.86, ktg: 0.4, vollzug: 0.4, holiday: 13.04, public: 2.77, thirteenth: 8.33 };
 const CONTRACT = { agency: 'Baumont AG', start: '2026-03-01', end: '2026-06-30', rate: 35.5 };
 const PROFILE = { firstName: 'Léa', lastName: 'Dupont' };
 const MONTH = '2026-03';
