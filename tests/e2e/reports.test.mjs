@@ -468,3 +468,41 @@ test('sending: the share sheet gets the file; a cancel is silent; a missing PDF 
   assert.ok(errors.every((e) => /PDF|journée/.test(e)), `only the reported failures are logged: ${errors}`);
   await context.close();
 });
+
+test('the PDF libraries load with the first PDF only; a failed load is reported and tried again', async () => {
+  const { page, errors, dialogs, context } = await openReports(BAUMONT_WEEK);
+  const libraryRequests = [];
+  page.on('request', (r) => {
+    if (new URL(r.url()).pathname === '/pdf-libraries.js') libraryRequests.push(r.url());
+  });
+  await page.evaluate(() => {
+    window.__shares = 0;
+    navigator.canShare = () => true;
+    navigator.share = async () => {
+      window.__shares += 1;
+    };
+  });
+  const sendAndWait = async () => {
+    await page.click('#report-email-send');
+    await page.waitForFunction(() => !document.getElementById('report-email-send').disabled);
+  };
+  // Start-up and the report view neither fetch nor run them.
+  assert.deepEqual(await page.evaluate(() => [typeof window.html2canvas, typeof window.jspdf]), ['undefined', 'undefined']);
+  assert.deepEqual(libraryRequests, []);
+
+  await page.route('**/pdf-libraries.js', (route) => route.abort());
+  await sendAndWait();
+  assert.deepEqual(dialogs.map((d) => d.message), ['Le module PDF n’est pas disponible. Vérifiez la connexion Internet puis réessayez.']);
+  assert.equal(await page.evaluate(() => window.__shares), 0);
+
+  await page.unroute('**/pdf-libraries.js');
+  await sendAndWait();
+  assert.equal(await page.evaluate(() => window.__shares), 1);
+  assert.equal(await page.evaluate(() => typeof window.jspdf?.jsPDF), 'function');
+  await sendAndWait();
+  assert.equal(await page.evaluate(() => window.__shares), 2);
+  assert.equal(libraryRequests.length, 2, 'one failed request, one that loaded, none after');
+  assert.equal(dialogs.length, 1);
+  assert.ok(errors.every((e) => /PDF|Failed to load resource/.test(e)), `only the failed load is logged: ${errors}`);
+  await context.close();
+});
