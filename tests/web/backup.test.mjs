@@ -11,10 +11,13 @@ import {
   tavorinLppBackupData,
   tavorinLppRestoreData,
   eraseStoredData,
+  restoreFromBytes,
   INVALID_BACKUP_MESSAGE,
   RESTORE_QUESTION,
+  STORAGE_TEXT_LIMIT,
 } from '../../web/store/backup.js';
 import { compute } from '../../web/payroll/compute.js';
+import { t, num, setAppLangValue } from '../../web/ui/format.js';
 
 const P = 'tavorin-lpp-contract-v1:';
 const DEFAULT_SETTINGS = {
@@ -66,6 +69,23 @@ function restore(text, answer = true) {
     current: store.data,
   });
   return { ...result, alerts, questions };
+}
+
+/** The interface's keyed labels with their {placeholders} filled, as the data view passes them. */
+const say = (key, values = {}) => t(key).replace(/\{(\w+)\}/g, (m, name) => (name in values ? (typeof values[name] === 'number' ? num(values[name]) : String(values[name])) : m));
+
+/** Restores text or bytes with the interface's texts in `lang`. */
+function restoreIn(lang, input, answer = true) {
+  setAppLangValue(lang);
+  const alerts = [];
+  const questions = [];
+  const hooks = { confirm: (q) => (questions.push(q), answer), alert: (m) => alerts.push(m), current: store.data, say };
+  try {
+    const result = typeof input === 'string' ? restoreFromText(input, hooks) : restoreFromBytes(input, hooks);
+    return { ...result, alerts, questions };
+  } finally {
+    setAppLangValue('fr');
+  }
 }
 
 beforeEach(() => {
@@ -254,7 +274,7 @@ test('the restored record: merged profile and report profile, completed contract
     id: 'c1', agency: 'A', siteNumber: 'S9', start: '2026-01-01', end: '2026-02-01', rate: 30,
     reportTemplate: '', customerCompany: '', companyStreet: '', companyCity: '', customerName: '', orderNumber: '', reportEmail: '',
   });
-  assert.equal(record.contracts[1], 'odd');
+  assert.equal(record.contracts.length, 1, 'an entry that is not a contract is dropped');
   assert.deepEqual(file.contracts[0].reportTemplate, undefined, 'the file itself is not changed');
   assert.deepEqual(record.days, file.days);
   assert.deepEqual(record.settings, { ...DEFAULT_SETTINGS, ahv: '5.1', unknown: 3 });
@@ -273,13 +293,13 @@ test('a restored contract without pay settings gets them from the restored setti
   assert.equal(loaded.contracts[0].paySettings.ahv, 6);
 });
 
-test('pension preferences restore: only prefixed keys under 500 characters holding objects; old ones always go', () => {
+test('pension preferences restore: only prefixed keys holding objects, however long the key; old ones always go', () => {
   const long = (n) => P + 'x'.repeat(n - P.length);
   const cases = [
     { name: 'a valid entry', prefs: { [`${P}a|2026-01-01`]: { subject: 'no' } }, kept: [`${P}a|2026-01-01`] },
     { name: 'key without the prefix', prefs: { 'other|2026-01-01': { subject: 'no' } }, kept: [] },
-    { name: 'key of 500 characters', prefs: { [long(500)]: { subject: 'no' } }, kept: [] },
-    { name: 'key of 499 characters', prefs: { [long(499)]: { subject: 'no' } }, kept: [long(499)] },
+    { name: 'key of 500 characters', prefs: { [long(500)]: { subject: 'no' } }, kept: [long(500)] },
+    { name: 'key of 20,000 characters', prefs: { [long(20000)]: { subject: 'no' } }, kept: [long(20000)] },
     { name: 'array value', prefs: { [`${P}a|2026-01-01`]: [1] }, kept: [] },
     { name: 'text value', prefs: { [`${P}a|2026-01-01`]: '{}' }, kept: [] },
     { name: 'null value', prefs: { [`${P}a|2026-01-01`]: null }, kept: [] },
@@ -352,6 +372,156 @@ test('erase removes the record and every preference; language, dashboard month a
   assert.deepEqual(snapshot(s), Object.fromEntries(Object.entries(side).sort(([a], [b]) => (a < b ? -1 : 1))));
 });
 
+test('entries of the wrong kind are dropped, counted in the question and never stored', () => {
+  const contract = { id: 'c1', agency: 'A', start: '2026-01-01', end: '2026-12-31', rate: 30 };
+  const day = { date: '2026-03-02', hours: 8, note: '', contractId: 'c1' };
+  const request = { id: 'r1', date: '2026-03-02', type: 'holiday', contractId: 'c1', amount: 10, status: 'requested', note: '' };
+  const NOT_OBJECTS = [null, 5, 'x', [day]];
+  const cases = [
+    ...NOT_OBJECTS.map((bad) => ({ name: `contract ${JSON.stringify(bad)}`, file: { contracts: [bad, contract] }, dropped: 1 })),
+    ...NOT_OBJECTS.map((bad) => ({ name: `day ${JSON.stringify(bad)}`, file: { days: [day, bad] }, dropped: 1 })),
+    ...NOT_OBJECTS.map((bad) => ({ name: `request ${JSON.stringify(bad)}`, file: { reserveRequests: [bad, request] }, dropped: 1 })),
+    ...[null, 5, ['S1'], { s: 1 }].map((bad) => ({ name: `site number ${JSON.stringify(bad)}`, file: { reportProfile: { siteNumbers: ['S1', bad, 'S2'] } }, dropped: 1 })),
+    { name: 'a day without a date', file: { days: [{ hours: 8 }, day] }, dropped: 1 },
+    { name: 'a day whose date is a number', file: { days: [{ ...day, date: 20260302 }, day] }, dropped: 1 },
+    { name: 'a day whose date is not YYYY-MM-DD', file: { days: [{ ...day, date: '2026-3-2' }, { ...day, date: '2026-03-02T00:00' }, day] }, dropped: 2 },
+    {
+      name: 'one of each list',
+      file: { contracts: [null], days: [5, day], reserveRequests: ['x'], reportProfile: { siteNumbers: [7] } },
+      dropped: 4,
+    },
+    { name: 'nothing wrong', file: { contracts: [contract], days: [day], reserveRequests: [request] }, dropped: 0 },
+  ];
+  const COUNT = {
+    fr: ['1 entrée illisible ignorée.', (n) => `${n} entrées illisibles ignorées.`],
+    de: ['1 unlesbarer Eintrag ignoriert.', (n) => `${n} unlesbare Einträge ignoriert.`],
+    it: ['1 voce illeggibile ignorata.', (n) => `${n} voci illeggibili ignorate.`],
+  };
+  for (const lang of ['fr', 'de', 'it']) {
+    for (const c of cases) {
+      const s = testStorage();
+      useStorage(s);
+      const file = { contracts: [], days: [], settings: {}, ...c.file };
+      const r = restoreIn(lang, JSON.stringify(file));
+      const name = `${lang}: ${c.name}`;
+      assert.equal(r.status, 'restored', name);
+      assert.deepEqual(r.alerts, [], name);
+      setAppLangValue(lang);
+      const question = t('restore.question');
+      setAppLangValue('fr');
+      const [one, many] = COUNT[lang];
+      const count = c.dropped === 0 ? '' : `\n\n${c.dropped === 1 ? one : many(c.dropped)}`;
+      assert.deepEqual(r.questions, [question + count], name);
+      const stored = JSON.parse(s.getItem(store.STORE));
+      assert.deepEqual(stored.contracts.map((x) => x.id), file.contracts.filter((x) => x === contract).map((x) => x.id), name);
+      assert.deepEqual(stored.days, file.days.filter((d) => d === day), name);
+      assert.deepEqual(stored.reserveRequests, (file.reserveRequests ?? []).filter((x) => x === request), name);
+      if (c.file.reportProfile) assert.deepEqual(stored.reportProfile.siteNumbers, c.file.reportProfile.siteNumbers.filter((x) => typeof x === 'string'), name);
+      // What the next start loads holds no entry of the wrong kind either.
+      const loaded = store.load();
+      assert.ok(loaded.days.every((d) => d && typeof d === 'object' && /^\d{4}-\d{2}-\d{2}$/.test(d.date)), name);
+      assert.ok(loaded.contracts.every((x) => x && typeof x === 'object' && !Array.isArray(x)), name);
+    }
+  }
+  // The question stays in French before the keyed labels are used.
+  useStorage(testStorage());
+  assert.deepEqual(restore(JSON.stringify({ contracts: [], days: [null], settings: {} })).questions.map((q) => q.split('\n')[0]), [RESTORE_QUESTION]);
+});
+
+/** A valid backup text of `chars` ASCII characters, give or take one day: days with long notes. */
+function largeBackup(chars) {
+  const day = { date: '2026-03-02', hours: 8, note: 'x'.repeat(1000), contractId: '' };
+  const count = Math.round(chars / (JSON.stringify(day).length + 1));
+  const text = JSON.stringify({ version: 2, contracts: [], days: Array(count).fill(day), settings: {} });
+  assert.ok(Math.abs(text.length - chars) < 1100);
+  return text;
+}
+
+test('files refused before the question: not UTF-8, nested too deep, too large for the storage, from a newer version, not a backup', () => {
+  const deep = (n) => '['.repeat(n) + ']'.repeat(n);
+  const big = largeBackup(50_000_000);
+  const cases = [
+    { name: 'Latin-1 bytes', bytes: Buffer.from('{"contracts":[],"days":[{"date":"2026-03-02","hours":8,"note":"caf\xe9"}],"settings":{}}', 'latin1'), key: 'restore.notUtf8' },
+    { name: 'a lone 0xE9', bytes: Uint8Array.of(0xe9), key: 'restore.notUtf8' },
+    { name: 'a cut multi-byte character', bytes: Buffer.concat([Buffer.from('{"contracts":[],"days":[],"settings":{"a":"'), Uint8Array.of(0xc3), Buffer.from('"}}')]), key: 'restore.notUtf8' },
+    { name: '5,000 nested lists', text: deep(5000), key: 'restore.tooDeep' },
+    { name: '5,000 nested lists inside a backup', text: `{"contracts":[],"days":[],"settings":{},"x":${deep(5000)}}`, key: 'restore.tooDeep' },
+    { name: '100,000 nested objects', text: '{"a":'.repeat(100000) + '1' + '}'.repeat(100000), key: 'restore.tooDeep' },
+    { name: '5,000 open lists never closed', text: '['.repeat(5000), key: 'restore.tooDeep' },
+    { name: 'a valid 50 MB backup', text: big, key: 'restore.tooLarge', size: /^Ce fichier \(50 Mo\) est trop volumineux pour le stockage de l’application/ },
+    { name: 'version 99', text: JSON.stringify({ version: 99, contracts: [], days: [], settings: {} }), key: 'restore.newerVersion' },
+    { name: 'version 3 in another shape', text: JSON.stringify({ version: 3, record: {} }), key: 'restore.newerVersion' },
+    { name: 'not a backup', text: JSON.stringify({ hello: 1 }), key: 'restore.invalid' },
+    { name: 'not JSON', text: '{"contracts": [', key: 'restore.invalid' },
+  ];
+  for (const lang of ['fr', 'de', 'it']) {
+    for (const c of cases) {
+      if (c.size && lang !== 'fr') continue;
+      const name = `${lang}: ${c.name}`;
+      const s = testStorage();
+      useStorage(s);
+      s.setItem(store.STORE, JSON.stringify({ ...store.defaultData(), contracts: [{ id: 'old' }] }));
+      s.setItem(`${P}old|2025-01-01`, '{"subject":"yes"}');
+      const before = snapshot(s);
+      const r = restoreIn(lang, c.bytes ?? c.text);
+      assert.equal(r.status, 'invalid', name);
+      assert.deepEqual(r.questions, [], `${name}: no question`);
+      assert.equal(r.alerts.length, 1, name);
+      setAppLangValue(lang);
+      const own = t(c.key);
+      setAppLangValue('fr');
+      if (c.size) assert.match(r.alerts[0], c.size, name);
+      else assert.equal(r.alerts[0], own, name);
+      if (lang !== 'fr') assert.notEqual(own, t(c.key), `${name}: a text of its own`);
+      assert.notEqual(own, c.key, `${name}: a text, not its key`);
+      assert.deepEqual(snapshot(s), before, `${name}: storage unchanged`);
+    }
+  }
+  assert.equal(restoreIn('fr', deep(5000)).alerts[0], 'Ce fichier est imbriqué trop profondément pour être une sauvegarde Tavorin. Rien n’a été modifié.');
+});
+
+test('files accepted at the edges of those rules', () => {
+  const UNDER = largeBackup(STORAGE_TEXT_LIMIT - 100_000);
+  const cases = [
+    { name: 'a UTF-8 file with a byte order mark', bytes: Buffer.from(`\uFEFF${JSON.stringify({ contracts: [], days: [{ date: '2026-03-02', hours: 8, note: 'café ✓' }], settings: {} })}`), note: 'café ✓' },
+    { name: 'brackets inside texts do not count as nesting', text: JSON.stringify({ contracts: [], days: [{ date: '2026-03-02', hours: 8, note: `${'[{'.repeat(3000)}\\"[` }], settings: {} }), note: `${'[{'.repeat(3000)}\\"[` },
+    { name: 'nesting of 200', text: JSON.stringify({ contracts: [], days: [{ date: '2026-03-02', hours: 8, note: 'n', deep: JSON.parse('['.repeat(197) + ']'.repeat(197)) }], settings: {} }), note: 'n' },
+    { name: 'version 2', text: JSON.stringify({ version: 2, contracts: [], days: [{ date: '2026-03-02', hours: 8, note: 'v' }], settings: {} }), note: 'v' },
+    { name: 'a version that is not a number', text: JSON.stringify({ version: '99', contracts: [], days: [{ date: '2026-03-02', hours: 8, note: 'v' }], settings: {} }), note: 'v' },
+    { name: 'a backup just under the storage bound', text: UNDER, note: 'x'.repeat(1000) },
+  ];
+  for (const c of cases) {
+    const s = testStorage();
+    useStorage(s);
+    const r = restoreIn('fr', c.bytes ?? c.text);
+    assert.equal(r.status, 'restored', `${c.name}: ${r.alerts}`);
+    assert.equal(JSON.parse(s.getItem(store.STORE)).days[0].note, c.note, c.name);
+  }
+  // One level deeper than the nesting of 200 is refused.
+  const tooDeep = JSON.stringify({ contracts: [], days: [], settings: {}, deep: JSON.parse('['.repeat(200) + ']'.repeat(200)) });
+  assert.equal(restoreIn('fr', tooDeep).status, 'invalid');
+});
+
+test('a pension preference of a 600-character agency with accents comes back through backup and restore', () => {
+  const agency = 'Agence générale d’intérim Étoile Zürich ‹Sàrl› '.repeat(13).slice(0, 600);
+  assert.equal(agency.length, 600);
+  const key = store.lppKey(agency, '2026-01-05');
+  assert.ok(key.length > 1000, `the key has ${key.length} characters`);
+  const pref = { subject: 'yes', mode: 'exception', fields: { 'tavorin-lpp-pension-provider': 'Caisse' }, coordException: false, coord: '', rate: '8.5' };
+  const s = testStorage();
+  useStorage(s);
+  store.setData({ ...store.defaultData(), contracts: [{ id: 'c', agency, start: '2026-01-05', end: '2026-12-31', rate: 35.5 }] });
+  writeKey(key, JSON.stringify(pref));
+  const text = backupText();
+  eraseStoredData();
+  assert.equal(readKey(key), null);
+  const r = restoreIn('fr', Buffer.from(text));
+  assert.equal(r.status, 'restored');
+  assert.deepEqual(JSON.parse(readKey(key)), pref);
+  const contract = store.load().contracts[0];
+  assert.deepEqual(store.readJsonObject(store.lppKey(contract.agency, contract.start)), pref);
+});
+
 // ---------------------------------------------------------------- fuzz
 /** Small seeded generator (mulberry32), so every run tries the same files. */
 function rng(seed) {
@@ -405,7 +575,7 @@ function expectedPrefs(file) {
   const out = {};
   if (prefs && typeof prefs === 'object' && !Array.isArray(prefs)) {
     for (const [k, v] of Object.entries(prefs)) {
-      if (k.startsWith(P) && k.length < 500 && v && typeof v === 'object' && !Array.isArray(v)) out[k] = JSON.stringify(v);
+      if (k.startsWith(P) && v && typeof v === 'object' && !Array.isArray(v)) out[k] = JSON.stringify(v);
     }
   }
   return out;
@@ -471,9 +641,11 @@ test('fuzz: 2,000 backup files either restore exactly or leave the storage byte-
         const prefsAfter = Object.fromEntries(Object.entries(after).filter(([k]) => k.startsWith(P)));
         assert.deepEqual(prefsAfter, expectedPrefs(parsed), `#${i} preferences`);
         const stored = JSON.parse(after[store.STORE]);
-        assert.deepEqual(stored.days, parsed.days, `#${i} days`);
-        const complete = (c) => (c && typeof c === 'object' && !Array.isArray(c) ? { ...Object.fromEntries(TEXT_FIELDS.map((f) => [f, ''])), ...c } : c);
-        assert.deepEqual(stored.contracts, parsed.contracts.map(complete), `#${i} contracts`);
+        // Entries not of their kind are left out (a mangled date, say).
+        const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+        assert.deepEqual(stored.days, parsed.days.filter((d) => isObject(d) && /^\d{4}-\d{2}-\d{2}$/.test(d.date)), `#${i} days`);
+        const complete = (c) => ({ ...Object.fromEntries(TEXT_FIELDS.map((f) => [f, ''])), ...c });
+        assert.deepEqual(stored.contracts, parsed.contracts.filter(isObject).map(complete), `#${i} contracts`);
         if (kind === 'intact' || kind === 'oddPrefs') {
           // Backup → restore → load → backup gives the same file, except for
           // onboarding (defaults) and unknown members (dropped).

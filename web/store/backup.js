@@ -15,8 +15,33 @@ export const CSV_HEADER = 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF
 export const INVALID_BACKUP_MESSAGE = 'Fichier de sauvegarde invalide.';
 export const RESTORE_QUESTION = 'Remplacer les données actuelles par cette sauvegarde ?';
 export const ERASE_QUESTION = 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur ce navigateur ?';
-/** Restored preference keys must be shorter than this. */
-export const LPP_KEY_LIMIT = 500;
+
+/**
+ * The web storage of Chromium and WebKit holds about 5 million UTF-16
+ * characters per origin (keys and values). A restore that would store more
+ * than this, record and preferences together, is refused before anything
+ * changes; the rest is room for the language, the drafts and the month.
+ */
+export const STORAGE_TEXT_LIMIT = 4_500_000;
+/** Nesting of lists and objects a backup may have; a backup itself is about five deep. */
+export const MAX_JSON_DEPTH = 200;
+/** A file larger than this is refused unread: once decoded it could never fit the storage. */
+export const BACKUP_READ_LIMIT = 100_000_000;
+
+/** Keyed labels of the restore's messages; the page passes their texts (hooks.say). */
+export const RESTORE_TEXT = Object.freeze({
+  invalid: 'restore.invalid',
+  question: 'restore.question',
+  unreadableOne: 'restore.unreadableOne',
+  unreadableMany: 'restore.unreadableMany',
+  notUtf8: 'restore.notUtf8',
+  tooDeep: 'restore.tooDeep',
+  tooLarge: 'restore.tooLarge',
+  newerVersion: 'restore.newerVersion',
+});
+/** The newest backup version this page writes and reads. */
+const BACKUP_VERSION = 2;
+const DAY_DATE = /^\d{4}-\d{2}-\d{2}$/;
 
 /** @param {unknown} v @returns {v is Record<string, any>} */
 function isPlainObject(v) {
@@ -55,7 +80,7 @@ export function tavorinLppBackupData() {
  */
 export function backupText(record = data) {
   /** @type {Record<string, any>} */
-  const out = { version: 2 };
+  const out = { version: BACKUP_VERSION };
   for (const [key, value] of Object.entries(record)) {
     if (key !== 'version' && key !== 'lppContractPreferences') out[key] = value;
   }
@@ -96,40 +121,137 @@ export function csvText(rows) {
 }
 
 /**
- * The parsed backup when it can be restored: lists `contracts` and `days` and
- * a `settings` member that is not empty (null, false, 0, ""); otherwise null.
+ * The deepest nesting of lists and objects in a JSON text, counted without
+ * recursion; texts inside strings do not count. Stops counting past `limit`.
+ * @param {string} text
+ * @param {number} [limit]
+ */
+export function jsonDepth(text, limit = Infinity) {
+  let depth = 0;
+  let max = 0;
+  const n = text.length;
+  let i = 0;
+  while (i < n) {
+    const c = text.charCodeAt(i);
+    if (c === 0x22) {
+      // Jump to the closing quote: the next one not escaped by an odd run of backslashes.
+      let from = i + 1;
+      for (;;) {
+        const q = text.indexOf('"', from);
+        if (q < 0) return max;
+        let k = q - 1;
+        while (text.charCodeAt(k) === 0x5c) k--;
+        if ((q - 1 - k) % 2 === 0) {
+          i = q + 1;
+          break;
+        }
+        from = q + 1;
+      }
+      continue;
+    }
+    if (c === 0x5b || c === 0x7b) {
+      depth += 1;
+      if (depth > max) {
+        max = depth;
+        if (max > limit) return max;
+      }
+    } else if (c === 0x5d || c === 0x7d) {
+      depth -= 1;
+    }
+    i += 1;
+  }
+  return max;
+}
+
+/**
+ * @typedef {'not-utf8' | 'too-deep' | 'not-backup' | 'newer-version' | 'too-large'} RestoreRefusal
+ */
+
+/**
+ * Reads a backup file's text: a JSON object with the lists `contracts` and
+ * `days` and a `settings` member that is not empty (null, false, 0, ""),
+ * nested no deeper than MAX_JSON_DEPTH, of a version this page knows.
+ * @param {string} text
+ * @returns {{ file: Record<string, any> } | { refusal: RestoreRefusal }}
+ */
+export function readBackup(text) {
+  const body = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+  // Checked before parsing: some engines' JSON.parse overflows their stack
+  // on deep input, and later copies of the record would recurse as deep.
+  if (jsonDepth(body, MAX_JSON_DEPTH) > MAX_JSON_DEPTH) return { refusal: 'too-deep' };
+  let parsed;
+  try {
+    parsed = JSON.parse(body);
+  } catch (err) {
+    return { refusal: err instanceof RangeError ? 'too-deep' : 'not-backup' };
+  }
+  if (!isPlainObject(parsed)) return { refusal: 'not-backup' };
+  if (typeof parsed.version === 'number' && parsed.version > BACKUP_VERSION) return { refusal: 'newer-version' };
+  if (!Array.isArray(parsed.contracts) || !Array.isArray(parsed.days) || !parsed.settings) return { refusal: 'not-backup' };
+  return { file: parsed };
+}
+
+/**
+ * The parsed backup when it can be restored (see readBackup); otherwise null.
  * @param {string} text
  * @returns {Record<string, any> | null}
  */
 export function parseBackup(text) {
-  let parsed;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (!isPlainObject(parsed)) return null;
-  if (!Array.isArray(parsed.contracts) || !Array.isArray(parsed.days) || !parsed.settings) return null;
-  return parsed;
+  const read = readBackup(text);
+  return 'file' in read ? read.file : null;
+}
+
+/**
+ * The entries of a backup's lists that are of their kind: contracts and
+ * reserve requests are objects, days are objects with a YYYY-MM-DD `date`
+ * text, site numbers are texts. `dropped` counts the others.
+ * @param {Record<string, any>} file an accepted backup (readBackup)
+ */
+export function cleanBackupLists(file) {
+  let dropped = 0;
+  /**
+   * @template T
+   * @param {unknown[]} list
+   * @param {(v: unknown) => boolean} keep
+   * @returns {T[]}
+   */
+  const only = (list, keep) => {
+    const out = list.filter(keep);
+    dropped += list.length - out.length;
+    return /** @type {T[]} */ (out);
+  };
+  /** @type {Record<string, any>[]} */
+  const contracts = only(file.contracts, isPlainObject);
+  /** @type {Record<string, any>[]} */
+  const days = only(file.days, (d) => isPlainObject(d) && typeof d.date === 'string' && DAY_DATE.test(d.date));
+  /** @type {Record<string, any>[]} */
+  const reserveRequests = Array.isArray(file.reserveRequests) ? only(file.reserveRequests, isPlainObject) : [];
+  const sites = isPlainObject(file.reportProfile) ? file.reportProfile.siteNumbers : undefined;
+  /** @type {string[] | undefined} */
+  const siteNumbers = Array.isArray(sites) ? only(sites, (v) => typeof v === 'string') : undefined;
+  return { contracts, days, reserveRequests, siteNumbers, dropped };
 }
 
 /**
  * The record a backup restores, built over the current one. `onboarding`
- * returns to its defaults; members the record does not know are dropped.
+ * returns to its defaults; members the record does not know are dropped, and
+ * so are list entries that are not of their kind (cleanBackupLists).
  * @param {Record<string, any>} file an accepted backup (parseBackup)
  * @param {AppData} [current]
  * @returns {AppData}
  */
 export function restoredRecord(file, current = data) {
   const overlay = (/** @type {unknown} */ v) => (isPlainObject(v) ? v : {});
+  const lists = cleanBackupLists(file);
   const record = defaultData();
   record.profile = { ...current.profile, ...overlay(file.profile) };
-  record.contracts = file.contracts.map((c) => (isPlainObject(c) ? completeContractTexts({ ...c }) : c));
-  record.days = file.days;
+  record.contracts = lists.contracts.map((c) => completeContractTexts({ ...c }));
+  record.days = /** @type {AppData['days']} */ (lists.days);
   record.settings = /** @type {any} */ ({ ...defaults, ...overlay(file.settings) });
   record.payment = { holiday: 'held', thirteenth: 'held', ...overlay(file.payment) };
   record.reportProfile = { ...current.reportProfile, ...overlay(file.reportProfile) };
-  record.reserveRequests = Array.isArray(file.reserveRequests) ? file.reserveRequests : [];
+  if (lists.siteNumbers) record.reportProfile.siteNumbers = lists.siteNumbers;
+  record.reserveRequests = lists.reserveRequests;
   return record;
 }
 
@@ -179,7 +301,8 @@ function undoStorageChanges(done) {
 
 /**
  * The changes that replace every stored pension preference by the members of
- * `prefs` that carry the prefix, are shorter than 500 characters and hold an object.
+ * `prefs` that carry the prefix and hold an object. Keys have no length bound:
+ * every key lppKey writes (the agency name has none) must come back.
  * @param {unknown} prefs
  * @returns {Map<string, string | null>}
  */
@@ -189,7 +312,7 @@ export function lppChanges(prefs) {
   for (const key of storageKeys()) if (key.startsWith(LPP_PREFIX)) changes.set(key, null);
   if (isPlainObject(prefs)) {
     for (const [key, value] of Object.entries(prefs)) {
-      if (key.startsWith(LPP_PREFIX) && key.length < LPP_KEY_LIMIT && isPlainObject(value)) {
+      if (key.startsWith(LPP_PREFIX) && isPlainObject(value)) {
         changes.set(key, JSON.stringify(value));
       }
     }
@@ -207,37 +330,120 @@ export function tavorinLppRestoreData(prefs) {
 }
 
 /**
- * @typedef {{ status: 'invalid' | 'declined' | 'refused' | 'restored', record?: AppData }} RestoreResult
+ * @typedef {{ status: 'invalid' | 'declined' | 'refused' | 'restored', reason?: RestoreRefusal,
+ *   dropped?: number, record?: AppData }} RestoreResult
+ * @typedef {(key: string, values?: Record<string, string | number>) => string} RestoreSay
+ * @typedef {{ confirm?: (q: string) => boolean, alert?: (m: string) => void, current?: AppData,
+ *   say?: RestoreSay, fileBytes?: number }} RestoreHooks
  */
 
+/** The two texts older than the keyed labels, for callers that pass no `say`. */
+const FRENCH_FALLBACK = { [RESTORE_TEXT.invalid]: INVALID_BACKUP_MESSAGE, [RESTORE_TEXT.question]: RESTORE_QUESTION };
+
+/** @type {RestoreSay} */
+function fallbackSay(key, values = {}) {
+  const own = /** @type {Record<string, string>} */ (FRENCH_FALLBACK)[key];
+  return own ?? [key, ...Object.entries(values).map(([k, v]) => `${k}=${v}`)].join(' ');
+}
+
 /**
- * Restores a backup file's text: checks the whole file, asks, then writes the
- * record and the pension preferences together. A file that cannot be read and
- * a refused write both end with the invalid-file alert and the storage as it was.
+ * A file size in megabytes (10^6 bytes, as the desktop shows them), one decimal.
+ * @param {number} bytes
+ */
+export function megabytes(bytes) {
+  return Math.max(0.1, Math.round(bytes / 100_000) / 10);
+}
+
+/**
+ * The message of a refusal before the question.
+ * @param {RestoreRefusal} reason
+ * @param {number} fileBytes
+ * @param {RestoreSay} say
+ */
+export function refusalMessage(reason, fileBytes, say) {
+  if (reason === 'not-utf8') return say(RESTORE_TEXT.notUtf8);
+  if (reason === 'too-deep') return say(RESTORE_TEXT.tooDeep);
+  if (reason === 'newer-version') return say(RESTORE_TEXT.newerVersion);
+  if (reason === 'too-large') return say(RESTORE_TEXT.tooLarge, { size: megabytes(fileBytes) });
+  return say(RESTORE_TEXT.invalid);
+}
+
+/**
+ * A backup file's bytes as text: UTF-8, a leading byte order mark allowed;
+ * null when the bytes are not UTF-8.
+ * @param {Uint8Array} bytes
+ */
+export function decodeBackupBytes(bytes) {
+  try {
+    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    return null;
+  }
+}
+
+/** @param {string} text */
+function utf8Length(text) {
+  return new TextEncoder().encode(text).length;
+}
+
+/**
+ * Restores a backup file's bytes (see restoreFromText); bytes that are not
+ * UTF-8 are refused with their own message.
+ * @param {Uint8Array} bytes
+ * @param {RestoreHooks} [hooks]
+ * @returns {RestoreResult}
+ */
+export function restoreFromBytes(bytes, hooks = {}) {
+  const text = decodeBackupBytes(bytes);
+  if (text === null) {
+    const tell = hooks.alert ?? ((m) => globalThis.alert(m));
+    tell(refusalMessage('not-utf8', bytes.length, hooks.say ?? fallbackSay));
+    return { status: 'invalid', reason: 'not-utf8' };
+  }
+  return restoreFromText(text, { ...hooks, fileBytes: bytes.length });
+}
+
+/**
+ * Restores a backup file's text. Every check comes first (nesting, shape,
+ * version, list entries, the size the storage must hold); a refusal there is
+ * told and nothing is asked. Then the question, naming the entries left out,
+ * then the record and the pension preferences are written together. A
+ * refused write ends with the invalid-file alert and the storage as it was.
  * @param {string} text
- * @param {{ confirm?: (q: string) => boolean, alert?: (m: string) => void, current?: AppData }} [hooks]
+ * @param {RestoreHooks} [hooks]
  * @returns {RestoreResult}
  */
 export function restoreFromText(text, hooks = {}) {
   const ask = hooks.confirm ?? ((q) => globalThis.confirm(q));
   const tell = hooks.alert ?? ((m) => globalThis.alert(m));
-  const file = parseBackup(text);
-  if (!file) {
-    tell(INVALID_BACKUP_MESSAGE);
-    return { status: 'invalid' };
-  }
-  if (!ask(RESTORE_QUESTION)) return { status: 'declined' };
+  const say = hooks.say ?? fallbackSay;
+  /** @param {RestoreRefusal} reason @returns {RestoreResult} */
+  const refuse = (reason) => {
+    tell(refusalMessage(reason, hooks.fileBytes ?? utf8Length(text), say));
+    return { status: 'invalid', reason };
+  };
+  const read = readBackup(text);
+  if ('refusal' in read) return refuse(read.refusal);
+  const { file } = read;
+  const { dropped } = cleanBackupLists(file);
   const record = restoredRecord(file, hooks.current ?? data);
+  const changes = new Map([[STORE, /** @type {string | null} */ (JSON.stringify(record))]]);
+  for (const [key, value] of lppChanges(file.lppContractPreferences ?? {})) changes.set(key, value);
+  let stored = 0;
+  for (const [key, value] of changes) if (value !== null) stored += key.length + value.length;
+  if (stored > STORAGE_TEXT_LIMIT) return refuse('too-large');
+
+  let question = say(RESTORE_TEXT.question);
+  if (dropped > 0) question += `\n\n${say(dropped === 1 ? RESTORE_TEXT.unreadableOne : RESTORE_TEXT.unreadableMany, { count: dropped })}`;
+  if (!ask(question)) return { status: 'declined', dropped };
   try {
-    const changes = new Map([[STORE, /** @type {string | null} */ (JSON.stringify(record))]]);
-    for (const [key, value] of lppChanges(file.lppContractPreferences ?? {})) changes.set(key, value);
     applyStorageChanges(changes);
   } catch (err) {
     console.warn('Tavorin: the backup could not be stored', err);
-    tell(INVALID_BACKUP_MESSAGE);
-    return { status: 'refused' };
+    tell(say(RESTORE_TEXT.invalid));
+    return { status: 'refused', dropped };
   }
-  return { status: 'restored', record };
+  return { status: 'restored', dropped, record };
 }
 
 /**

@@ -58,6 +58,16 @@ export const I18N_DE = {
   'dashboard.totalLabel': 'gesamt',
   'dashboard.normalHours': 'Normale Stunden',
   'dashboard.extraHours': 'Überstunden',
+  // Restore and start-up safety
+  'restore.question': 'Die aktuellen Daten durch diese Sicherung ersetzen?',
+  'restore.invalid': 'Ungültige Sicherungsdatei.',
+  'restore.unreadableOne': '{count} unlesbarer Eintrag ignoriert.',
+  'restore.unreadableMany': '{count} unlesbare Einträge ignoriert.',
+  'restore.notUtf8': 'Diese Datei ist kein UTF-8-Text und damit keine Tavorin-Sicherung. Es wurde nichts geändert.',
+  'restore.tooDeep': 'Diese Datei ist zu tief verschachtelt, um eine Tavorin-Sicherung zu sein. Es wurde nichts geändert.',
+  'restore.tooLarge': 'Diese Datei ({size} MB) ist zu gross für den Speicher der Anwendung. Es wurde nichts geändert.',
+  'restore.newerVersion': 'Diese Sicherung wurde mit einer neueren Version von Tavorin erstellt. Installieren Sie diese Version, um sie wiederherzustellen. Es wurde nichts geändert.',
+  'view.error': 'Dieser Bereich konnte nicht angezeigt werden: Einige Daten sind unlesbar. Ihre Daten bleiben unverändert; Sie können sie unter «Meine Daten» sichern.',
 };
 
 /** French interface text → German. */

@@ -58,4 +58,14 @@ export const I18N_FR = {
   'dashboard.totalLabel': 'au total',
   'dashboard.normalHours': 'Heures normales',
   'dashboard.extraHours': 'Heures supplémentaires',
+  // Restore and start-up safety
+  'restore.question': 'Remplacer les données actuelles par cette sauvegarde ?',
+  'restore.invalid': 'Fichier de sauvegarde invalide.',
+  'restore.unreadableOne': '{count} entrée illisible ignorée.',
+  'restore.unreadableMany': '{count} entrées illisibles ignorées.',
+  'restore.notUtf8': 'Ce fichier n’est pas un texte UTF-8 : ce n’est pas une sauvegarde Tavorin. Rien n’a été modifié.',
+  'restore.tooDeep': 'Ce fichier est imbriqué trop profondément pour être une sauvegarde Tavorin. Rien n’a été modifié.',
+  'restore.tooLarge': 'Ce fichier ({size} Mo) est trop volumineux pour le stockage de l’application. Rien n’a été modifié.',
+  'restore.newerVersion': 'Cette sauvegarde a été créée par une version plus récente de Tavorin. Installez cette version pour la restaurer. Rien n’a été modifié.',
+  'view.error': 'Cette section n’a pas pu s’afficher : certaines données sont illisibles. Vos données ne sont pas modifiées ; vous pouvez les sauvegarder dans « Mes données ».',
 };

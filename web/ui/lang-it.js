@@ -58,6 +58,16 @@ export const I18N_IT = {
   'dashboard.totalLabel': 'in totale',
   'dashboard.normalHours': 'Ore normali',
   'dashboard.extraHours': 'Ore straordinarie',
+  // Restore and start-up safety
+  'restore.question': 'Sostituire i dati attuali con questo backup?',
+  'restore.invalid': 'File di backup non valido.',
+  'restore.unreadableOne': '{count} voce illeggibile ignorata.',
+  'restore.unreadableMany': '{count} voci illeggibili ignorate.',
+  'restore.notUtf8': 'Questo file non è un testo UTF-8: non è un backup di Tavorin. Non è stato modificato nulla.',
+  'restore.tooDeep': 'Questo file è annidato troppo in profondità per essere un backup di Tavorin. Non è stato modificato nulla.',
+  'restore.tooLarge': 'Questo file ({size} MB) è troppo grande per la memoria dell’applicazione. Non è stato modificato nulla.',
+  'restore.newerVersion': 'Questo backup è stato creato con una versione più recente di Tavorin. Installa quella versione per ripristinarlo. Non è stato modificato nulla.',
+  'view.error': 'Questa sezione non ha potuto essere visualizzata: alcuni dati sono illeggibili. I tuoi dati non vengono modificati; puoi salvarli in «I miei dati».',
 };
 
 /** French interface text → Italian. */
