@@ -3,7 +3,7 @@
 import * as store from './store/store.js';
 import * as fmt from './ui/format.js';
 import * as payroll from './payroll/index.js';
-import { render } from './ui/render.js';
+import { render, startPart } from './ui/render.js';
 import { show, go, mobileGo, toggleMobileMore, closeMobileMore, wireFrame } from './ui/frame.js';
 import {
   settleLanguage,
@@ -27,31 +27,34 @@ import * as reportView from './reports/report-view.js';
 import * as dataView from './ui/data-view.js';
 import * as onboarding from './ui/onboarding.js';
 
+// Each view's wiring runs on its own: one that throws (a record holding
+// entries an older version let in) shows its notice, and the other views,
+// the data view's backup, restore and erase above all, are still wired.
 function start() {
   // a. Language first, then the record.
   settleLanguage();
   store.load();
-  payroll.initPeriodState();
-  fillMonthSelects();
+  startPart(null, 'period state', payroll.initPeriodState);
+  startPart(null, 'month choices', fillMonthSelects);
   setLanguageRender(render);
   payroll.setRenderHook(render);
   // c. Controls.
-  wireFrame();
-  contractsView.initContracts();
-  hoursView.initHours(); // d. loads the grid of the current month
-  salaryView.initSalary();
-  dashboardView.initDashboard();
-  reservesView.initReserves();
-  reportView.initReports(); // e. empties the template choice
-  profileView.initProfile();
-  dataView.initData();
-  wireLanguageSwitch();
-  onboarding.initOnboarding();
-  contact.wireContact();
+  startPart(null, 'frame', wireFrame);
+  startPart('contracts', 'contracts', contractsView.initContracts);
+  startPart('hours', 'hours', hoursView.initHours); // d. loads the grid of the current month
+  startPart('salary', 'salary', salaryView.initSalary);
+  startPart('dashboard', 'dashboard', dashboardView.initDashboard);
+  startPart('reserves', 'reserves', reservesView.initReserves);
+  startPart('reports', 'reports', reportView.initReports); // e. empties the template choice
+  startPart('settings', 'profile', profileView.initProfile);
+  startPart('data', 'data', dataView.initData);
+  startPart(null, 'language switch', wireLanguageSwitch);
+  startPart('dashboard', 'guided setup', onboarding.initOnboarding);
+  startPart(null, 'contact', contact.wireContact);
   onLanguageChange({ after: contact.paintContact });
-  // f, g.
+  // f, g. Each render step is guarded inside render().
   render();
-  applyLanguage();
+  startPart(null, 'language', applyLanguage);
 }
 
 const { euro, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } = fmt;

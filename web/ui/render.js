@@ -1,7 +1,10 @@
 // The render cycle: recomputes every figure from the record and rewrites
 // every view, in a fixed order. Each step skips the elements it cannot find.
+// A step that throws (a record holding entries an older version let in) only
+// costs its own view: the others render, and that view shows a short notice.
 import { compute, computeSalary, computeDashboard, reserveStats, withComputeScope } from '../payroll/index.js';
 import { applyLanguage } from './i18n.js';
+import { t } from './format.js';
 import {
   renderOnboardingCallout,
   renderDashboardFigures,
@@ -26,29 +29,132 @@ import { renderReportStep } from '../reports/report-view.js';
  *   dash: ReturnType<typeof computeDashboard>, reserves: ReturnType<typeof reserveStats> }} RenderFigures
  */
 
+/** Keyed label of the notice a view shows when it could not be drawn. */
+const VIEW_ERROR_KEY = 'view.error';
+
+/** Views whose wiring at start failed: their notice stays for the life of the page. */
+/** @type {Set<string>} */
+const startFailures = new Set();
+/** Views a step of the last render failed in. */
+/** @type {Set<string>} */
+let renderFailures = new Set();
+/** Failures already logged: a step that fails at every render is logged once. */
+/** @type {Set<string>} */
+const logged = new Set();
+
+/**
+ * @param {string} what
+ * @param {unknown} err
+ */
+function logFailure(what, err) {
+  const key = `${what}\n${err instanceof Error ? err.message : String(err)}`;
+  if (logged.has(key)) return;
+  logged.add(key);
+  console.error(`Tavorin: ${what} failed`, err);
+}
+
+/** Puts the notice at the top of each failing view's page and takes it from the others. */
+function paintViewErrors() {
+  for (const page of document.querySelectorAll('section.page')) {
+    const failing = startFailures.has(page.id) || renderFailures.has(page.id);
+    let notice = page.querySelector(':scope > .view-error');
+    if (!failing) {
+      notice?.remove();
+      continue;
+    }
+    if (!notice) {
+      notice = document.createElement('p');
+      notice.className = 'view-error';
+      notice.setAttribute('role', 'alert');
+      // The language pass rewrites it from its key on a change of language.
+      notice.setAttribute('data-i18n', VIEW_ERROR_KEY);
+      page.prepend(notice);
+    }
+    const text = t(VIEW_ERROR_KEY);
+    if (notice.textContent !== text) notice.textContent = text;
+  }
+}
+
+/**
+ * Runs one part of the page's start-up (a view's wiring). When it throws, the
+ * error is logged, the view `section` (the id of its page) shows the notice
+ * for good, and the start-up goes on.
+ * @param {string | null} section
+ * @param {string} what
+ * @param {() => void} fn
+ */
+export function startPart(section, what, fn) {
+  try {
+    fn();
+  } catch (err) {
+    logFailure(`start-up: ${what}`, err);
+    if (!section) return;
+    startFailures.add(section);
+    try {
+      paintViewErrors();
+    } catch (paintErr) {
+      logFailure('view notices', paintErr);
+    }
+  }
+}
+
 export function render() {
   withComputeScope(renderSteps);
 }
 
 function renderSteps() {
-  // 1. The figures of every period.
-  /** @type {RenderFigures} */
-  const figures = { all: compute(), salary: computeSalary(), dash: computeDashboard(), reserves: reserveStats() };
-  renderOnboardingCallout(); // 2
-  renderDashboardFigures(figures); // 3
-  renderSalaryFigures(figures);
-  renderTavorinSalaryExtras(); // 4
-  renderDashboardCharts(figures.dash);
-  renderContractList(); // 5
-  renderSavedDays(); // 6
-  renderContractAlert(figures.all); // 7
-  renderReserves(); // 8
-  renderPaymentChoices(); // 9
-  renderGridIfNeeded(); // 10
-  renderSalaryPeriod(); // 11
-  renderDashboardPeriod(); // 12
-  renderProfileForm(); // 13
-  renderReportStep(); // 14
-  applyLanguage(); // 15
-  renderPayableSplitLabels(); // 16
+  /** @type {Set<string>} */
+  const failed = new Set();
+  /**
+   * One render step of the view `section` (the id of the page it writes in).
+   * @param {string | null} section
+   * @param {string} what
+   * @param {() => void} fn
+   */
+  const step = (section, what, fn) => {
+    try {
+      fn();
+    } catch (err) {
+      logFailure(`render: ${what}`, err);
+      if (section) failed.add(section);
+    }
+  };
+  // 1. The figures of every period. Without them, the steps that show them
+  // are skipped and their views show the notice.
+  /** @type {RenderFigures | null} */
+  let figures = null;
+  try {
+    figures = { all: compute(), salary: computeSalary(), dash: computeDashboard(), reserves: reserveStats() };
+  } catch (err) {
+    logFailure('render: figures', err);
+  }
+  const shown = figures;
+  /**
+   * @param {string} section
+   * @param {string} what
+   * @param {(f: RenderFigures) => void} fn
+   */
+  const withFigures = (section, what, fn) => {
+    if (shown) step(section, what, () => fn(shown));
+    else failed.add(section);
+  };
+  step('dashboard', 'onboarding call-out', renderOnboardingCallout); // 2
+  withFigures('dashboard', 'dashboard figures', renderDashboardFigures); // 3
+  withFigures('salary', 'salary figures', renderSalaryFigures);
+  step('salary', 'allowances by contract', renderTavorinSalaryExtras); // 4
+  withFigures('dashboard', 'dashboard charts', (f) => renderDashboardCharts(f.dash));
+  step('contracts', 'contract list', renderContractList); // 5
+  step('hours', 'saved days', renderSavedDays); // 6
+  withFigures('hours', 'missing-contract notice', (f) => renderContractAlert(f.all)); // 7
+  step('reserves', 'reserves', () => renderReserves()); // 8
+  step('salary', 'payment choices', renderPaymentChoices); // 9
+  step('hours', 'hours grid', renderGridIfNeeded); // 10
+  step('salary', 'salary period', renderSalaryPeriod); // 11
+  step('dashboard', 'dashboard period', renderDashboardPeriod); // 12
+  step('settings', 'profile form', renderProfileForm); // 13
+  step('reports', 'report', renderReportStep); // 14
+  step(null, 'language', applyLanguage); // 15
+  step('salary', 'payable split labels', renderPayableSplitLabels); // 16
+  renderFailures = failed;
+  step(null, 'view notices', paintViewErrors);
 }
