@@ -7,16 +7,19 @@ import {
   CSV_FILE_NAME,
   CSV_TYPE,
   ERASE_QUESTION,
-  INVALID_BACKUP_MESSAGE,
+  BACKUP_READ_LIMIT,
+  RESTORE_TEXT,
   backupText,
   csvText,
   eraseStoredData,
-  restoreFromText,
+  refusalMessage,
+  restoreFromBytes,
   tavorinLppBackupData,
   tavorinLppRestoreData,
 } from '../store/backup.js';
 import { compute } from '../payroll/compute.js';
 import { onLanguageChange } from './i18n.js';
+import { t, num } from './format.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
 import { byId, setText } from './dom.js';
 
@@ -75,8 +78,23 @@ export function erase() {
 }
 
 /**
- * Restores the file chosen in the input `restore`; the input is cleared
- * afterwards so that the same file can be chosen again.
+ * A restore message in the interface language: its keyed label with the
+ * {placeholders} filled, numbers in the interface's notation.
+ * @type {import('../store/backup.js').RestoreSay}
+ */
+function restoreText(key, values = {}) {
+  return t(key).replace(/\{(\w+)\}/g, (whole, name) => {
+    if (!Object.prototype.hasOwnProperty.call(values, name)) return whole;
+    const value = values[name];
+    return typeof value === 'number' ? num(value) : String(value);
+  });
+}
+
+/**
+ * Restores the file chosen in the input `restore`, read as bytes so that a
+ * file that is not UTF-8 is refused rather than restored with replacement
+ * characters; the input is cleared afterwards so that the same file can be
+ * chosen again.
  * @param {HTMLInputElement} input
  */
 async function restoreFromInput(input) {
@@ -84,11 +102,16 @@ async function restoreFromInput(input) {
   if (!file) return;
   let result;
   try {
-    result = restoreFromText(await file.text());
+    // Not read at all when it could never fit the storage.
+    if (file.size > BACKUP_READ_LIMIT) {
+      globalThis.alert(refusalMessage('too-large', file.size, restoreText));
+      return;
+    }
+    result = restoreFromBytes(new Uint8Array(await file.arrayBuffer()), { say: restoreText });
   } catch (err) {
     // The file could not be read at all.
     console.warn('Tavorin: the backup file could not be read', err);
-    globalThis.alert(INVALID_BACKUP_MESSAGE);
+    globalThis.alert(restoreText(RESTORE_TEXT.invalid));
     return;
   } finally {
     input.value = '';
