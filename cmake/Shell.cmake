@@ -57,8 +57,10 @@ add_library(tavorin_core STATIC
   src/lib/downloads.cpp
   src/lib/languages.cpp
   src/lib/process_stat.cpp
+  src/lib/record_store.cpp
   src/lib/request_path.cpp
   src/lib/startup.cpp
+  src/lib/store_files.cpp
   src/lib/url_policy.cpp
   ${TAVORIN_GENERATED}/page_assets.cpp
   ${TAVORIN_GENERATED}/page_scripts.cpp)
@@ -68,6 +70,12 @@ target_link_libraries(tavorin_core PUBLIC tavorin_phash PkgConfig::BROTLIDEC Thr
 # The page file is produced by the `page` target; building it from here too could run the
 # bundler twice at once.
 add_dependencies(tavorin_core page)
+
+# Times RecordStore::write on this machine; a benchmark program, run by no test.
+add_executable(tavorin-record-bench bench/record_store_bench.cpp)
+tavorin_strict(tavorin-record-bench)
+target_link_libraries(tavorin-record-bench PRIVATE tavorin_core)
+set_target_properties(tavorin-record-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # --- GTK 3 / WebKitGTK platform ---------------------------------------------------------------------
 add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp)

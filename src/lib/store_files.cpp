@@ -1,0 +1,338 @@
+#include "lib/store_files.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <random>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <fstream>
+#include <iterator>
+#endif
+
+namespace tavorin::store_files {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTemporaryPrefix = ".tmp-";
+// A temporary name taken already (left by a crash of an earlier run): try the next one.
+constexpr int kNameAttempts = 16;
+
+// Tells this process's temporaries from those an ended process left behind.
+const std::string& process_tag() {
+  static const std::string tag = [] {
+    std::uint64_t seed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+      std::random_device device;
+      seed ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+      // The clock alone still tells runs apart.
+    }
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+      text += kHex[(seed >> (4 * i)) & 0xF];
+    }
+    return text;
+  }();
+  return tag;
+}
+
+fs::path temporary_beside(const fs::path& target) {
+  static std::atomic<std::uint64_t> counter{0};
+  std::string name(kTemporaryPrefix);
+  name += process_tag();
+  name += '-';
+  name += std::to_string(counter.fetch_add(1));
+  name += '-';
+  name += target.filename().string();
+  return target.parent_path() / name;
+}
+
+#ifndef _WIN32
+
+std::error_code last_error() {
+  return {errno, std::generic_category()};
+}
+
+std::error_code write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    // Linux writes at most about 2 GiB per call.
+    const std::size_t chunk = std::min<std::size_t>(bytes.size(), std::size_t{1} << 30);
+    const ssize_t n = ::write(fd, bytes.data(), chunk);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return last_error();
+    }
+    if (n == 0) {
+      return std::make_error_code(std::errc::io_error);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// link() errors that mean "no hard links here", not "no writing here".
+bool links_unsupported(int error) {
+  return error == EXDEV || error == EPERM || error == EMLINK || error == ENOSYS ||
+         error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+#endif
+
+}  // namespace
+
+StoreError error_from(std::error_code ec, const fs::path& path) {
+  StoreErrorKind kind = StoreErrorKind::kOther;
+  const std::error_condition condition = ec.default_error_condition();
+  if (condition == std::errc::no_space_on_device
+#ifdef EDQUOT
+      || condition == std::error_condition(EDQUOT, std::generic_category())
+#endif
+  ) {
+    kind = StoreErrorKind::kNoSpace;
+  } else if (condition == std::errc::read_only_file_system) {
+    kind = StoreErrorKind::kReadOnly;
+  } else if (condition == std::errc::no_such_file_or_directory ||
+             condition == std::errc::not_a_directory) {
+    kind = StoreErrorKind::kNoFolder;
+  } else if (condition == std::errc::permission_denied ||
+             condition == std::errc::operation_not_permitted) {
+    kind = StoreErrorKind::kAccessDenied;
+  }
+  return StoreError{kind, ec.message() + ": " + path.filename().string()};
+}
+
+bool is_temporary(std::string_view name) {
+  return name.starts_with(kTemporaryPrefix);
+}
+
+bool is_stale_temporary(std::string_view name) {
+  if (!is_temporary(name)) {
+    return false;
+  }
+  name.remove_prefix(kTemporaryPrefix.size());
+  return name.substr(0, name.find('-')) != process_tag();
+}
+
+#ifndef _WIN32
+
+std::optional<StoreError> replace(const fs::path& target, std::string_view bytes, bool flush) {
+  for (int attempt = 1;; ++attempt) {
+    const fs::path temp = temporary_beside(target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt < kNameAttempts) {
+        continue;
+      }
+      return error_from(last_error(), target);
+    }
+    std::error_code ec = write_all(fd, bytes);
+    if (!ec && flush && ::fsync(fd) != 0) {
+      ec = last_error();
+    }
+    // Linux releases the descriptor even when close() is interrupted; the data's errors were
+    // reported by fsync.
+    if (::close(fd) != 0 && !ec && errno != EINTR) {
+      ec = last_error();
+    }
+    if (!ec && ::rename(temp.c_str(), target.c_str()) != 0) {
+      ec = last_error();
+    }
+    if (ec) {
+      ::unlink(temp.c_str());
+      return error_from(ec, target);
+    }
+    return std::nullopt;
+  }
+}
+
+std::optional<StoreError> link_or_write(const fs::path& existing, const fs::path& name,
+                                        std::string_view bytes) {
+  for (int attempt = 1;; ++attempt) {
+    // Linked under a temporary name first, so a file already called `name` is replaced whole.
+    const fs::path temp = temporary_beside(name);
+    if (::link(existing.c_str(), temp.c_str()) != 0) {
+      const int error = errno;
+      if (error == EEXIST && attempt < kNameAttempts) {
+        continue;
+      }
+      if (links_unsupported(error)) {
+        return replace(name, bytes, true);
+      }
+      return error_from({error, std::generic_category()}, name);
+    }
+    if (::rename(temp.c_str(), name.c_str()) != 0) {
+      const std::error_code ec = last_error();
+      ::unlink(temp.c_str());
+      return error_from(ec, name);
+    }
+    // When `name` was already this very file, rename() succeeds without removing `temp`.
+    ::unlink(temp.c_str());
+    return std::nullopt;
+  }
+}
+
+std::optional<StoreError> sync_folder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return error_from(last_error(), folder);
+  }
+  std::error_code ec;
+  // Some file systems cannot flush a folder (EINVAL); their renames are as durable as they get.
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    ec = last_error();
+  }
+  ::close(fd);
+  if (ec) {
+    return error_from(ec, folder);
+  }
+  return std::nullopt;
+}
+
+std::optional<StoreError> remove(const fs::path& file) {
+  if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+    return error_from(last_error(), file);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> read(const fs::path& file, std::optional<StoreError>* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && error != nullptr) {
+      *error = error_from(last_error(), file);
+    }
+    return std::nullopt;
+  }
+  std::string text;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    text.reserve(static_cast<std::size_t>(info.st_size));
+  }
+  char buffer[1 << 16];
+  std::error_code ec;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      ec = last_error();
+      break;
+    }
+    if (n == 0) {
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (ec) {
+    if (error != nullptr) {
+      *error = error_from(ec, file);
+    }
+    return std::nullopt;
+  }
+  return text;
+}
+
+#else
+
+// Windows: the standard library stands in until this branch is written for real. It must open
+// the temporary with CreateFileW(CREATE_NEW), write it, FlushFileBuffers() it before closing,
+// and replace with MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) (there is no
+// folder to flush); hard links by CreateHardLinkW (NTFS; FAT has none); and map GetLastError()
+// to the kinds: ERROR_DISK_FULL/ERROR_HANDLE_DISK_FULL -> no space, ERROR_WRITE_PROTECT -> read
+// only, ERROR_PATH_NOT_FOUND -> no folder, ERROR_ACCESS_DENIED/ERROR_SHARING_VIOLATION -> access
+// denied (a virus scanner holding the file: retry the rename a few times first).
+
+std::optional<StoreError> replace(const fs::path& target, std::string_view bytes, bool /*flush*/) {
+  std::error_code ec;
+  fs::path temp;
+  for (int attempt = 1;; ++attempt) {
+    temp = temporary_beside(target);
+    if (!fs::exists(temp, ec) || attempt >= kNameAttempts) {
+      break;
+    }
+  }
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      ec = std::make_error_code(std::errc::io_error);
+    }
+  }
+  if (!ec) {
+    fs::rename(temp, target, ec);
+  }
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return error_from(ec, target);
+  }
+  return std::nullopt;
+}
+
+std::optional<StoreError> link_or_write(const fs::path& existing, const fs::path& name,
+                                        std::string_view bytes) {
+  std::error_code ec;
+  const fs::path temp = temporary_beside(name);
+  fs::create_hard_link(existing, temp, ec);
+  if (ec) {
+    return replace(name, bytes, true);
+  }
+  fs::rename(temp, name, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return error_from(ec, name);
+  }
+  return std::nullopt;
+}
+
+std::optional<StoreError> sync_folder(const fs::path&) {
+  return std::nullopt;
+}
+
+std::optional<StoreError> remove(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (ec) {
+    return error_from(ec, file);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> read(const fs::path& file, std::optional<StoreError>* error) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    if (ec && error != nullptr) {
+      *error = error_from(ec, file);
+    }
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad() || !in.is_open()) {
+    if (error != nullptr) {
+      *error = error_from(std::make_error_code(std::errc::io_error), file);
+    }
+    return std::nullopt;
+  }
+  return text;
+}
+
+#endif
+
+}  // namespace tavorin::store_files

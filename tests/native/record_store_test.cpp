@@ -1,0 +1,509 @@
+#include "lib/record_store.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "test_support.hpp"
+
+namespace tavorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the temporary directory, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = fs::temp_directory_path() / ("tavorin-record-test-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(std::random_device{}()));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A small tmpfs mounted over a temporary folder, when this process may mount (root).
+class Tmpfs {
+ public:
+  explicit Tmpfs(const std::string& options) {
+    const std::string command =
+        "mount -t tmpfs -o " + options + " tmpfs " + folder_.path().string() + " >/dev/null 2>&1";
+    mounted_ = std::system(command.c_str()) == 0;
+  }
+  ~Tmpfs() {
+    if (mounted_) {
+      std::system(("umount " + folder_.path().string()).c_str());
+    }
+  }
+  bool mounted() const { return mounted_; }
+  const fs::path& path() const { return folder_.path(); }
+
+ private:
+  TempFolder folder_;
+  bool mounted_ = false;
+};
+
+void put(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::string day_of(int n) {  // day n (1-based) from 1 January 2026 on, up to 28 February
+  const int month = n <= 31 ? 1 : 2;
+  const int day = n <= 31 ? n : n - 31;
+  return "2026-0" + std::to_string(month) + "-" + (day < 10 ? "0" : "") + std::to_string(day);
+}
+
+// Save n of a run: a minute after save n-1; `day` picks the local date.
+SaveMeta meta_of(int n, int day) {
+  return SaveMeta{1767225600000 + std::int64_t{n} * 60000, n, n % 4, 10 * n, day_of(day)};
+}
+
+std::string text_of(int n) {
+  return "{\"revision\":" + std::to_string(n) + "}";
+}
+
+std::string counts(const SaveMeta& m) {
+  return std::to_string(m.saved_at_ms) + "-r" + std::to_string(m.revision) + "-c" +
+         std::to_string(m.contracts) + "-d" + std::to_string(m.days) + ".json";
+}
+
+std::vector<Snapshot> of_kind(const std::vector<Snapshot>& list, const std::string& kind) {
+  std::vector<Snapshot> out;
+  for (const Snapshot& s : list) {
+    if (s.kind == kind) {
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+void write_ok(RecordStore& store, int n, int day) {
+  const RecordStore::WriteOutcome outcome = store.write(text_of(n), meta_of(n, day));
+  ASSERT_FALSE(outcome.error) << outcome.error->detail;
+  ASSERT_FALSE(outcome.snapshot_error) << outcome.snapshot_error->detail;
+}
+
+TEST(RecordStoreFiles, ErrorCodesAreThePagesCodes) {
+  const std::pair<StoreErrorKind, std::string_view> cases[] = {
+      {StoreErrorKind::kNoSpace, "no-space"},
+      {StoreErrorKind::kReadOnly, "read-only"},
+      {StoreErrorKind::kNoFolder, "no-folder"},
+      {StoreErrorKind::kAccessDenied, "access-denied"},
+      {StoreErrorKind::kOther, "other"}};
+  for (const auto& [kind, code] : cases) {
+    EXPECT_EQ(error_code(kind), code);
+  }
+}
+
+TEST(RecordStoreFiles, AtomicWriteReplacesTheContentAndLeavesNoTemporary) {
+  TempFolder tmp;
+  const fs::path file = tmp.path() / "record.json";
+  for (const std::string text : {"first version, the longer one", "second", ""}) {
+    ASSERT_FALSE(write_file_atomically(file, text));
+    EXPECT_EQ(test::read_file(file), text);
+    EXPECT_EQ(names_in(tmp.path()), std::set<std::string>{"record.json"});
+  }
+}
+
+TEST(RecordStoreFiles, FailedWriteNamesTheCauseAndChangesNothing) {
+  TempFolder tmp;
+  const fs::path plain = tmp.path() / "plain-file";
+  put(plain, "not a folder");
+  struct Case {
+    const char* name;
+    fs::path target;
+    StoreErrorKind kind;
+  };
+  const Case cases[] = {
+      {"the folder is a file", plain / "record.json", StoreErrorKind::kNoFolder},
+      {"the folder is missing", tmp.path() / "missing" / "record.json", StoreErrorKind::kNoFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<StoreError> error = write_file_atomically(c.target, "text");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, c.kind);
+    EXPECT_NE(error->detail.find("record.json"), std::string::npos) << error->detail;
+    EXPECT_EQ(test::read_file(plain), "not a folder");
+    EXPECT_EQ(names_in(tmp.path()), std::set<std::string>{"plain-file"});
+  }
+  // A store whose folder cannot be made: neither over a file nor under one.
+  for (const fs::path& folder : {plain, plain / "record"}) {
+    SCOPED_TRACE(folder.string());
+    RecordStore store(folder);
+    const RecordStore::WriteOutcome outcome = store.write("text", meta_of(1, 1));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, StoreErrorKind::kNoFolder);
+    const std::optional<StoreError> kept = store.keep("text", meta_of(1, 1));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->kind, StoreErrorKind::kNoFolder);
+    EXPECT_EQ(test::read_file(plain), "not a folder");
+  }
+}
+
+// A write that fails halfway (here at the process's file size limit) leaves the previous copy
+// whole, adds no snapshot and removes its temporary.
+TEST(RecordStoreFiles, WriteFailingHalfwayKeepsThePreviousCopy) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  write_ok(store, 1, 1);
+  const std::set<std::string> before = names_in(store.folder());
+  const std::string big(256 * 1024, 'x');
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);  // fail with EFBIG, do not end
+  const RecordStore::WriteOutcome outcome = store.write(big, meta_of(2, 1));
+  const std::optional<StoreError> direct =
+      write_file_atomically(store.folder() / "record.json", big);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  ASSERT_TRUE(outcome.error);
+  ASSERT_TRUE(direct);
+  EXPECT_EQ(store.read(), text_of(1));
+  EXPECT_EQ(store.current_meta(), meta_of(1, 1));
+  EXPECT_EQ(names_in(store.folder()), before);
+}
+
+TEST(RecordStoreFiles, FullAndReadOnlyFileSystems) {
+  {
+    Tmpfs disk("size=64k");
+    if (!disk.mounted()) {
+      GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    }
+    RecordStore store(disk.path() / "record");
+    // 40 KB fit once in 64 KB: the snapshots are further names of the same file, not copies.
+    const std::string large(40 * 1024, 'a');
+    ASSERT_FALSE(store.write(large, meta_of(1, 1)).error);
+    ASSERT_EQ(store.snapshots().size(), 2U);
+    for (const Snapshot& s : store.snapshots()) {
+      EXPECT_EQ(store.read_snapshot(s.id), large);
+    }
+    // No room for a second 40 KB beside the first.
+    const std::optional<StoreError> error = store.write(large + "b", meta_of(2, 1)).error;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, StoreErrorKind::kNoSpace);
+    EXPECT_EQ(store.read(), large);
+    EXPECT_EQ(store.current_meta(), meta_of(1, 1));
+    EXPECT_EQ(store.snapshots().size(), 2U);
+    EXPECT_EQ(names_in(store.folder()).size(), 4U);  // record, meta line, two snapshots
+    const std::optional<StoreError> direct = write_file_atomically(disk.path() / "other", large);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->kind, StoreErrorKind::kNoSpace);
+    EXPECT_FALSE(fs::exists(disk.path() / "other"));
+  }
+  {
+    Tmpfs disk("size=64k,ro");
+    ASSERT_TRUE(disk.mounted());
+    RecordStore store(disk.path() / "record");
+    const std::optional<StoreError> error = store.write("text", meta_of(1, 1)).error;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, StoreErrorKind::kReadOnly);
+    const std::optional<StoreError> direct =
+        write_file_atomically(disk.path() / "record.json", "text");
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->kind, StoreErrorKind::kReadOnly);
+  }
+}
+
+TEST(RecordStoreFiles, RefusedFolderIsAccessDenied) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root writes into read-only folders";
+  }
+  TempFolder tmp;
+  const fs::path locked = tmp.path() / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  RecordStore store(locked / "record");
+  const std::optional<StoreError> error = store.write("text", meta_of(1, 1)).error;
+  fs::permissions(locked, fs::perms::owner_all);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, StoreErrorKind::kAccessDenied);
+}
+
+TEST(RecordStore, EmptyFolderHasNothing) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");  // not created yet
+  std::optional<StoreError> error;
+  EXPECT_FALSE(store.read(&error));
+  EXPECT_FALSE(error);
+  EXPECT_FALSE(store.current_meta());
+  EXPECT_TRUE(store.snapshots().empty());
+  EXPECT_FALSE(store.remove_current());
+}
+
+// 15 saves over three days: the last 10 saves and the last save of each day.
+TEST(RecordStore, KeepsTheLastTenSavesAndTheLastSaveOfEachDay) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  for (int n = 1; n <= 15; ++n) {
+    write_ok(store, n, 1 + (n - 1) / 5);
+  }
+  EXPECT_EQ(store.read(), text_of(15));
+  EXPECT_EQ(store.current_meta(), meta_of(15, 3));
+
+  const std::vector<Snapshot> all = store.snapshots();
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    EXPECT_GE(all[i - 1].saved_at_ms, all[i].saved_at_ms) << "newest first";
+  }
+  const std::vector<Snapshot> saves = of_kind(all, "save");
+  ASSERT_EQ(saves.size(), 10U);
+  for (int i = 0; i < 10; ++i) {
+    const int n = 15 - i;
+    const SaveMeta m = meta_of(n, 1 + (n - 1) / 5);
+    EXPECT_EQ(saves[i], (Snapshot{"save-" + counts(m), "save", m.saved_at_ms, m.revision,
+                                  m.contracts, m.days, ""}));
+    EXPECT_EQ(store.read_snapshot(saves[i].id), text_of(n));
+  }
+  const std::vector<Snapshot> days = of_kind(all, "day");
+  ASSERT_EQ(days.size(), 3U);
+  for (int i = 0; i < 3; ++i) {
+    const int n = 15 - 5 * i;  // the last save of day 3, 2, 1
+    const SaveMeta m = meta_of(n, 3 - i);
+    EXPECT_EQ(days[i], (Snapshot{"day-" + m.local_day + "-" + counts(m), "day", m.saved_at_ms,
+                                 m.revision, m.contracts, m.days, m.local_day}));
+    EXPECT_EQ(store.read_snapshot(days[i].id), text_of(n));
+  }
+  EXPECT_EQ(all.size(), 13U);
+  // Snapshots of the current save are further names of record.json, not copies.
+  EXPECT_TRUE(fs::equivalent(store.folder() / "record.json", store.folder() / saves[0].id));
+  EXPECT_TRUE(fs::equivalent(store.folder() / "record.json", store.folder() / days[0].id));
+}
+
+TEST(RecordStore, KeepsTheLastThirtyDays) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  for (int n = 1; n <= 40; ++n) {
+    write_ok(store, n, n);
+  }
+  const std::vector<Snapshot> days = of_kind(store.snapshots(), "day");
+  ASSERT_EQ(days.size(), 30U);
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(days[i].local_day, day_of(40 - i));
+  }
+  EXPECT_EQ(of_kind(store.snapshots(), "save").size(), 10U);
+}
+
+// The clock went backwards: the save just made is older than the kept ones, by time and by day.
+// It still gets its snapshots; older ones make room.
+TEST(RecordStore, TheSaveJustMadeIsNeverPruned) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  for (int n = 20; n <= 59; ++n) {
+    write_ok(store, n, n - 19);  // days 1 to 40
+  }
+  SaveMeta past = meta_of(5, 1);
+  past.local_day = "2025-12-31";
+  ASSERT_FALSE(store.write("past", past).error);
+  const std::vector<Snapshot> all = store.snapshots();
+  const std::vector<Snapshot> saves = of_kind(all, "save");
+  const std::vector<Snapshot> days = of_kind(all, "day");
+  ASSERT_EQ(saves.size(), 10U);
+  ASSERT_EQ(days.size(), 30U);
+  EXPECT_EQ(saves.back().revision, 5);
+  EXPECT_EQ(days.back().local_day, "2025-12-31");
+  EXPECT_EQ(saves[0].revision, 59);
+  EXPECT_EQ(days[0].local_day, day_of(40));
+  EXPECT_EQ(store.current_meta(), past);
+}
+
+TEST(RecordStore, ReadsOnlyListedSnapshots) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  write_ok(store, 1, 1);
+  put(tmp.path() / "outside.json", "outside");
+  put(store.folder() / "save-01-r1-c1-d10.json", "not a name the store writes");
+  const std::string listed = store.snapshots().front().id;
+  EXPECT_EQ(store.read_snapshot(listed), text_of(1));
+  for (const std::string& id :
+       {std::string("../record.json"), std::string("record.json"), std::string("record.meta"),
+        std::string("../outside.json"), (tmp.path() / "outside.json").string(),
+        (store.folder() / listed).string(), "./" + listed, "record/" + listed,
+        std::string("save-01-r1-c1-d10.json"), std::string(""), std::string(".")}) {
+    std::optional<StoreError> error;
+    EXPECT_FALSE(store.read_snapshot(id, &error)) << id;
+    EXPECT_FALSE(error) << id;
+  }
+}
+
+TEST(RecordStore, IgnoresAndKeepsFilesOfOtherNames) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  write_ok(store, 1, 1);
+  const std::string foreign[] = {"save-1-r1-c1-d1.txt",
+                                 "save-1-r1-c1.json",
+                                 "save-1-r1-c1-d1-2.json",
+                                 "save--1-r1-c1-d1.json",
+                                 "save-+1-r1-c1-d1.json",
+                                 "save-01-r1-c1-d1.json",
+                                 "save-1-r1-c1-d99999999999.json",
+                                 "save-1-R1-c1-d1.json",
+                                 "day-2026-02-30-1-r1-c1-d1.json",
+                                 "day-2026-2-03-1-r1-c1-d1.json",
+                                 "day-1-r1-c1-d1.json",
+                                 "kept-1-r1-c1-d1-0.json",
+                                 "kept-1-r1-c1-d1-1.json",
+                                 "kept-1-r1-c1-d1-x.json",
+                                 "Save-1-r1-c1-d1.json",
+                                 "notes.json",
+                                 "save-1-r1-c1-d1.json.bak"};
+  for (const std::string& name : foreign) {
+    put(store.folder() / name, "foreign");
+  }
+  fs::create_directories(store.folder() / "save-2-r2-c1-d1.json");  // a folder, not a file
+  put(store.folder() / "kept-7-r3-c0-d0-2.json", "kept");           // valid: listed
+
+  std::vector<std::string> ids;
+  for (const Snapshot& s : store.snapshots()) {
+    ids.push_back(s.id);
+  }
+  const SaveMeta m = meta_of(1, 1);
+  EXPECT_EQ(ids,
+            (std::vector<std::string>{"save-" + counts(m), "day-" + m.local_day + "-" + counts(m),
+                                      "kept-7-r3-c0-d0-2.json"}));
+  // Pruning never touches what it does not know.
+  for (int n = 2; n <= 15; ++n) {
+    write_ok(store, n, n);
+  }
+  for (const std::string& name : foreign) {
+    EXPECT_TRUE(fs::exists(store.folder() / name)) << name;
+  }
+}
+
+TEST(RecordStore, RejectsInvalidMetadataBeforeWriting) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  const SaveMeta good = meta_of(1, 1);
+  std::vector<SaveMeta> bad(9, good);
+  bad[0].local_day = "";
+  bad[1].local_day = "2026-2-01";
+  bad[2].local_day = "2026-02-30";
+  bad[3].local_day = "2026-13-01";
+  bad[4].local_day = "2026-01-01/../x";
+  bad[5].local_day = "２026-01-01";
+  bad[6].revision = -1;
+  bad[7].saved_at_ms = -5;
+  bad[8].contracts = -1;
+  for (const SaveMeta& meta : bad) {
+    SCOPED_TRACE(meta.local_day + " r" + std::to_string(meta.revision));
+    const std::optional<StoreError> error = store.write("text", meta).error;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, StoreErrorKind::kOther);
+    EXPECT_TRUE(store.keep("text", meta));
+  }
+  EXPECT_FALSE(store.read());
+  EXPECT_TRUE(store.snapshots().empty());
+  SaveMeta leap = good;
+  leap.local_day = "2028-02-29";
+  EXPECT_FALSE(store.write("text", leap).error);
+}
+
+TEST(RecordStore, KeepAndRemoveCurrent) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  write_ok(store, 1, 1);
+  // Before an erase: keep the current state, then remove it.
+  ASSERT_FALSE(store.keep(text_of(1), meta_of(1, 1)));
+  ASSERT_FALSE(store.keep(text_of(1), meta_of(1, 1)));  // the same again: not duplicated
+  ASSERT_FALSE(store.keep("a different text", meta_of(1, 1)));
+  ASSERT_FALSE(store.remove_current());
+
+  std::optional<StoreError> error;
+  EXPECT_FALSE(store.read(&error));
+  EXPECT_FALSE(error);
+  EXPECT_FALSE(store.current_meta());
+  EXPECT_FALSE(store.remove_current());  // nothing left to remove: fine
+  const std::vector<Snapshot> kept = of_kind(store.snapshots(), "kept");
+  ASSERT_EQ(kept.size(), 2U);
+  std::set<std::string> texts;
+  for (const Snapshot& s : kept) {
+    EXPECT_EQ(s.revision, 1);
+    texts.insert(store.read_snapshot(s.id).value_or("?"));
+  }
+  EXPECT_EQ(texts, (std::set<std::string>{text_of(1), "a different text"}));
+  EXPECT_EQ(store.snapshots().size(), 4U);  // with the save and the day snapshot
+
+  // Kept: the last 20.
+  for (int n = 2; n <= 30; ++n) {
+    ASSERT_FALSE(store.keep(text_of(n), meta_of(n, 1)));
+  }
+  const std::vector<Snapshot> last = of_kind(store.snapshots(), "kept");
+  ASSERT_EQ(last.size(), 20U);
+  EXPECT_EQ(last.front().revision, 30);
+  EXPECT_EQ(last.back().revision, 11);
+}
+
+TEST(RecordStore, CurrentMetadataSurvivesALostOrDamagedLine) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  write_ok(store, 1, 1);
+  write_ok(store, 2, 2);
+  const fs::path line = store.folder() / "record.meta";
+  for (const char* damaged : {"", "day-2026-01-0", "save-1767225720000-r2-c2-d20"}) {
+    put(line, damaged);
+    EXPECT_EQ(store.current_meta(), meta_of(2, 2)) << damaged;
+  }
+  fs::remove(line);
+  EXPECT_EQ(store.current_meta(), meta_of(2, 2));
+}
+
+// A snapshot that cannot be made does not undo the record, and is told apart from it.
+TEST(RecordStore, SnapshotFailureIsNotAWriteFailure) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  write_ok(store, 1, 1);
+  fs::create_directories(store.folder() / ("save-" + counts(meta_of(2, 1))) / "blocker");
+  const RecordStore::WriteOutcome outcome = store.write(text_of(2), meta_of(2, 1));
+  EXPECT_FALSE(outcome.error);
+  ASSERT_TRUE(outcome.snapshot_error);
+  EXPECT_NE(outcome.snapshot_error->detail.find("save-"), std::string::npos);
+  EXPECT_EQ(store.read(), text_of(2));
+  EXPECT_EQ(store.current_meta(), meta_of(2, 1));
+  EXPECT_EQ(of_kind(store.snapshots(), "day").front().revision, 2);
+  for (const std::string& name : names_in(store.folder())) {
+    EXPECT_NE(name.rfind(".tmp-", 0), 0U) << name;
+  }
+}
+
+TEST(RecordStore, RemovesTemporariesLeftByAnEndedProcess) {
+  TempFolder tmp;
+  RecordStore store(tmp.path() / "record");
+  write_ok(store, 1, 1);
+  const std::string stale = ".tmp-0123456789abcdef-0-record.json";
+  put(store.folder() / stale, "half a rec");
+  write_ok(store, 2, 1);
+  EXPECT_FALSE(fs::exists(store.folder() / stale));
+}
+
+}  // namespace
+}  // namespace tavorin
