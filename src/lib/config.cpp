@@ -10,7 +10,16 @@ namespace {
 constexpr std::array<std::string_view, 4> kOpenerScope{"mailto:*", "tel:*", "http://*",
                                                        "https://*"};
 
+constexpr std::array<std::string_view, 8> kAppCommands{
+    commands::kRecordLoad,         commands::kRecordSave,  commands::kRecordSnapshots,
+    commands::kRecordSnapshotRead, commands::kRecordKeep,  commands::kRecordRemove,
+    commands::kSaveDownload,       commands::kShowDownload};
+
 }  // namespace
+
+std::span<const std::string_view> app_commands() {
+  return kAppCommands;
+}
 
 const Identity& identity() {
   static const Identity kIdentity{
@@ -84,6 +93,8 @@ Config assemble_config(const std::vector<Plugin>& plugins) {
   };
   // The platform's own default set: the page calls none of it, so it grants no command here.
   config.permissions.push_back(PermissionSet{"core:default", {}, {}});
+  config.permissions.push_back(
+      PermissionSet{"app:default", {kAppCommands.begin(), kAppCommands.end()}, {}});
   for (const Plugin& plugin : plugins) {
     config.scripts.push_back({plugin.name, plugin.script});
     PermissionSet set{std::string_view{}, {}, {}};

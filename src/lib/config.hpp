@@ -103,6 +103,20 @@ std::span<const std::string_view> opener_scope();
 
 std::string command_name(std::string_view plugin, std::string_view command);
 
+// The shell's own commands for the page: the durable copy of the record and its snapshots, and
+// files saved into the Downloads folder. Granted to the window "main" by the set "app:default".
+namespace commands {
+inline constexpr std::string_view kRecordLoad = "app|record_load";
+inline constexpr std::string_view kRecordSave = "app|record_save";
+inline constexpr std::string_view kRecordSnapshots = "app|record_snapshots";
+inline constexpr std::string_view kRecordSnapshotRead = "app|record_snapshot_read";
+inline constexpr std::string_view kRecordKeep = "app|record_keep";
+inline constexpr std::string_view kRecordRemove = "app|record_remove";
+inline constexpr std::string_view kSaveDownload = "app|save_download";
+inline constexpr std::string_view kShowDownload = "app|show_download";
+}  // namespace commands
+std::span<const std::string_view> app_commands();
+
 // Builds the record from the registered components.
 Config assemble_config(const std::vector<Plugin>& plugins);
 

@@ -63,6 +63,22 @@ TEST(Config, ScriptsInPlacementOrderAndPermissionsOfTheOpener) {
   EXPECT_EQ(permission_for(assemble_config({}), "plugin:opener|open_url"), nullptr);
 }
 
+// The shell's own commands (durable copy, snapshots, downloads) are granted by one set, whatever
+// components are registered; nothing else under their prefix is.
+TEST(Config, AppCommandsAreGrantedByTheirOwnSet) {
+  for (const Config& config : {assemble_config({}), assemble_config({opener_plugin()})}) {
+    for (std::string_view command : app_commands()) {
+      const PermissionSet* set = permission_for(config, command);
+      ASSERT_NE(set, nullptr) << command;
+      EXPECT_EQ(set->name, "app:default");
+      EXPECT_TRUE(set->url_scope.empty());
+    }
+    for (const char* other : {"app|record_delete", "app|", "record_save", "app|open_path"}) {
+      EXPECT_EQ(permission_for(config, other), nullptr) << other;
+    }
+  }
+}
+
 // The embedded scripts are the files under src/lib/scripts, byte for byte.
 TEST(Config, EmbeddedScriptsMatchTheirSources) {
   const std::pair<std::string_view, const char*> cases[] = {{scripts::bridge, "bridge.js"},

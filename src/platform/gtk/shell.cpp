@@ -4,6 +4,7 @@
 #include <glib-unix.h>
 #include <glib/gstdio.h>
 #include <libsoup/soup.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -119,8 +120,8 @@ Outcome Shell::create_application(const Identity& identity) {
     return Failure{"invalid application identifier " + id};
   }
   g_set_application_name(std::string(identity.product_name).c_str());
-  // Several instances may run side by side; no single-instance hand-over.
-  app_ = adopt(gtk_application_new(id.c_str(), G_APPLICATION_NON_UNIQUE));
+  // One instance: a second start hands over to the first one (see claim_data_folder).
+  app_ = adopt(gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   g_signal_connect(app_.get(), "activate", G_CALLBACK(on_activate), this);
   return std::nullopt;
 }
@@ -128,20 +129,22 @@ Outcome Shell::create_application(const Identity& identity) {
 void Shell::register_plugin(const Plugin& plugin) {
   plugins_.push_back(plugin);
   if (plugin.name == "opener") {
-    commands_.emplace(std::string(kOpenUrlCommand),
-                      [this](JSCValue* args) -> std::optional<std::string> {
-                        g_autoptr(JSCValue) url = args != nullptr && jsc_value_is_object(args)
-                                                      ? jsc_value_object_get_property(args, "url")
-                                                      : nullptr;
-                        if (url == nullptr || !jsc_value_is_string(url)) {
-                          return "open_url needs a url";
-                        }
-                        g_autofree char* text = jsc_value_to_string(url);
-                        if (!open_outside(text)) {
-                          return "url not allowed";
-                        }
-                        return std::nullopt;
-                      });
+    commands_.emplace(std::string(kOpenUrlCommand), [this](JSCValue* args, const Reply& reply) {
+      g_autoptr(JSCValue) url = args != nullptr && jsc_value_is_object(args)
+                                    ? jsc_value_object_get_property(args, "url")
+                                    : nullptr;
+      if (url == nullptr || !jsc_value_is_string(url)) {
+        reply.fail("open_url needs a url");
+        return;
+      }
+      g_autofree char* text = jsc_value_to_string(url);
+      if (!open_outside(text)) {
+        reply.fail("url not allowed");
+        return;
+      }
+      JsObject done = reply.object();
+      reply.send(done);
+    });
   }
 }
 
@@ -157,15 +160,18 @@ Outcome Shell::build(const Config& config) {
     }
     return Failure{std::string("cannot open display ") + (display ? display : wayland)};
   }
-  g_autoptr(GError) error = nullptr;
-  if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &error)) {
-    return Failure{std::string("cannot register the application: ") + error->message};
-  }
-
   // Fixed per-user folders named by the identifier: the stored data must survive upgrades.
   const std::string id(config.identity.identifier);
   g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr);
   g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr);
+  if (const auto failure = claim_data_folder(data_dir)) {
+    return failure;
+  }
+  if (forwarded_ || g_application_get_is_remote(G_APPLICATION(app_.get()))) {
+    return std::nullopt;  // run() hands over to the instance that owns the data folder
+  }
+  g_autofree char* record_dir = g_build_filename(data_dir, "record", nullptr);
+  page_commands_ = std::make_unique<PageCommands>(record_dir);
   data_manager_ = adopt(webkit_website_data_manager_new(
       "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager_.get()));
@@ -241,10 +247,59 @@ Outcome Shell::build(const Config& config) {
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     signal_sources_.push_back(g_unix_signal_add(signal_number, on_stop_signal, this));
   }
+  signal_sources_.push_back(g_unix_signal_add(SIGUSR1, on_raise_signal, this));
+  return std::nullopt;
+}
+
+// One window per data folder. The lock file decides who owns the folder; the session bus, when
+// there is one, carries the hand-over (the first instance gets "activate" and raises its
+// window); without a bus the owner is asked to raise its window by a signal.
+Outcome Shell::claim_data_folder(const std::string& data_dir) {
+  g_mkdir_with_parents(data_dir.c_str(), 0700);
+  g_autofree char* lock_path = g_build_filename(data_dir.c_str(), "instance.lock", nullptr);
+  instance_lock_ = std::make_unique<InstanceLock>(lock_path);
+  g_autoptr(GError) error = nullptr;
+  if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &error)) {
+    return Failure{std::string("cannot register the application: ") + error->message};
+  }
+  const bool remote = g_application_get_is_remote(G_APPLICATION(app_.get()));
+  switch (instance_lock_->state()) {
+    case InstanceLock::State::kHeldElsewhere:
+      if (remote) {
+        log_line("already running: the open window is brought to the front");
+        return std::nullopt;
+      }
+      forwarded_ = true;
+      if (instance_lock_->holder() > 0) {
+        kill(instance_lock_->holder(), SIGUSR1);
+      }
+      log_line("already running (no session bus): the open window is brought to the front");
+      return std::nullopt;
+    case InstanceLock::State::kOwned:
+      if (remote) {
+        // The instance on this bus keeps another data folder (another HOME or XDG_DATA_HOME):
+        // this one owns its own folder and runs on its own.
+        app_ = adopt(gtk_application_new(
+            g_application_get_application_id(G_APPLICATION(app_.get())), G_APPLICATION_NON_UNIQUE));
+        g_signal_connect(app_.get(), "activate", G_CALLBACK(on_activate), this);
+        if (!g_application_register(G_APPLICATION(app_.get()), nullptr, &error)) {
+          return Failure{std::string("cannot register the application: ") + error->message};
+        }
+      }
+      return std::nullopt;
+    case InstanceLock::State::kUnavailable:
+      // The data folder cannot be used; the page reports that to the user. Uniqueness then
+      // rests on the session bus alone.
+      log_line("no instance lock: " + instance_lock_->problem());
+      return std::nullopt;
+  }
   return std::nullopt;
 }
 
 int Shell::run() {
+  if (forwarded_) {
+    return 0;
+  }
   return g_application_run(G_APPLICATION(app_.get()), 0, nullptr);
 }
 
@@ -322,6 +377,17 @@ void Shell::request_stop() {
     return;
   }
   if (sync_storage_first()) {
+    return;
+  }
+  // The durable copy of the last save may still be on its way to the disk.
+  if (page_commands_ && !page_commands_->idle()) {
+    if (!waiting_for_writes_) {
+      waiting_for_writes_ = true;
+      page_commands_->when_idle([this] {
+        waiting_for_writes_ = false;
+        request_stop();
+      });
+    }
     return;
   }
   if (main_window_) {
@@ -446,6 +512,14 @@ gboolean Shell::on_stop_signal(gpointer self) {
   return G_SOURCE_CONTINUE;
 }
 
+gboolean Shell::on_raise_signal(gpointer self) {
+  auto* shell = static_cast<Shell*>(self);
+  if (shell->main_window_) {
+    gtk_window_present(shell->main_window_.get());
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 gboolean Shell::on_poll_helpers(gpointer self) {
   auto* shell = static_cast<Shell*>(self);
   std::erase_if(shell->helpers_, [](pid_t pid) { return !process_running(pid); });
@@ -549,19 +623,22 @@ gboolean Shell::on_script_message(WebKitUserContentManager* /*manager*/, JSCValu
     return TRUE;
   }
   g_autofree char* name = jsc_value_to_string(cmd);
-  const auto command = shell->commands_.find(std::string_view(name));
-  if (command == shell->commands_.end() || permission_for(*shell->config_, name) == nullptr) {
+  if (permission_for(*shell->config_, name) == nullptr) {
     log_line(std::string("refused command ") + name);
     webkit_script_message_reply_return_error_message(reply, "command not allowed");
     return TRUE;
   }
   g_autoptr(JSCValue) args = jsc_value_object_get_property(message, "args");
-  if (const auto error = command->second(args)) {
-    webkit_script_message_reply_return_error_message(reply, error->c_str());
+  const Reply answer(reply, jsc_value_get_context(message));
+  if (const auto command = shell->commands_.find(std::string_view(name));
+      command != shell->commands_.end()) {
+    command->second(args, answer);
     return TRUE;
   }
-  g_autoptr(JSCValue) result = jsc_value_new_null(jsc_value_get_context(message));
-  webkit_script_message_reply_return_value(reply, result);
+  if (!shell->page_commands_ || !shell->page_commands_->handle(name, args, answer)) {
+    log_line(std::string("refused command ") + name);
+    answer.fail("command not allowed");
+  }
   return TRUE;
 }
 

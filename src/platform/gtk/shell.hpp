@@ -17,6 +17,9 @@
 #include "lib/startup.hpp"
 #include "platform/gtk/extension.hpp"
 #include "platform/gtk/gobject_ref.hpp"
+#include "platform/gtk/instance_lock.hpp"
+#include "platform/gtk/page_commands.hpp"
+#include "platform/gtk/reply.hpp"
 
 namespace tavorin::gtk {
 
@@ -51,7 +54,7 @@ class Shell final : public Platform {
   bool open_outside(const std::string& url);
 
  private:
-  using Command = std::function<std::optional<std::string>(JSCValue* args)>;
+  using Command = std::function<void(JSCValue* args, const Reply& reply)>;
 
   static void on_activate(GApplication* app, gpointer self);
   static void on_main_window_destroyed(GtkWidget* window, gpointer self);
@@ -60,6 +63,7 @@ class Shell final : public Platform {
   static void on_storage_synced(GObject* view, GAsyncResult* result, gpointer self);
   static gboolean on_storage_sync_timeout(gpointer self);
   static gboolean on_stop_signal(gpointer self);
+  static gboolean on_raise_signal(gpointer self);
   static gboolean on_poll_helpers(gpointer self);
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
@@ -77,9 +81,13 @@ class Shell final : public Platform {
   bool sync_storage_first();
   void storage_synced();
   void begin_shutdown();
+  Outcome claim_data_folder(const std::string& data_dir);
   void finish_shutdown();
 
   std::unique_ptr<Extension> extension_;
+  std::unique_ptr<InstanceLock> instance_lock_;
+  std::unique_ptr<PageCommands> page_commands_;
+  bool forwarded_ = false;  // another instance owns the data folder and was brought forward
   std::vector<Plugin> plugins_;
   std::map<std::string, Command, std::less<>> commands_;
   std::optional<Config> config_;
@@ -100,6 +108,7 @@ class Shell final : public Platform {
   gint64 shutdown_deadline_ = 0;
   bool stopping_ = false;
   bool stop_pending_ = false;
+  bool waiting_for_writes_ = false;
   int cancel_attempts_ = 0;
   enum class StorageSync { kNotStarted, kWaiting, kDone };
   StorageSync storage_sync_ = StorageSync::kNotStarted;

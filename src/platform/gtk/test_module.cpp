@@ -110,8 +110,11 @@ class TestModule final : public Extension {
       module->finish(std::string(R"({"error":"cannot read the test script"})"));
       return;
     }
+    // The page finishes its start-up after the load event (it first asks the shell for the
+    // durable copy of the record): the script runs once it has.
     const std::string wrapped =
-        "try { const value = await (async () => {\n" + std::string(body) +
+        "try { await window.tavorinStarted; const value = await (async () => {\n" +
+        std::string(body) +
         "\n})(); return JSON.stringify({ value }); }"
         " catch (e) { return JSON.stringify({ error: String((e && e.stack) || e) }); }";
     webkit_web_view_call_async_javascript_function(view, wrapped.c_str(), -1, nullptr, nullptr,
