@@ -193,6 +193,12 @@ describe('unsaved changes', () => {
       ['blank over a saved 0', row('2024-09-02', '', base), day('2024-09-02', 0), false],
       ['same values', row('2024-09-02', '8', base), saved, false],
       ['same value written differently', row('2024-09-02', ' 8.00 ', base), saved, false],
+      ['same value as hours and minutes', row('2024-09-02', '8h00', base), saved, false],
+      ['decimal comma', row('2024-09-02', '8,5', base), day('2024-09-02', 8.5, 'c1', { note: 'A' }), false],
+      ['unreadable, nothing saved', row('2024-09-02', '8,5,5'), undefined, true],
+      ['unreadable over a saved day', row('2024-09-02', 'abc', base), saved, true],
+      ['an odd saved value shown as it is', row('2024-09-02', 'abc', base), { ...saved, hours: 'abc' }, false],
+      ['an odd saved value with another note', row('2024-09-02', 'abc', { ...base, note: 'B' }), { ...saved, hours: 'abc' }, true],
       ['within 0.0001', row('2024-09-02', '8.00005', base), saved, false],
       ['other hours', row('2024-09-02', '8.01', base), saved, true],
       ['hours beyond any number', row('2024-09-02', '1e999', base), saved, true],
@@ -222,26 +228,55 @@ describe('unsaved changes', () => {
 describe('saving rows', () => {
   test('each row is classified on its trimmed hours, in order', () => {
     const invalid = { kind: 'blocked', line: '2024-09-05 : heures invalides (0 à 24)' };
+    const unreadable = (typed) => ({ kind: 'blocked', line: `2024-09-05 : heures illisibles « ${typed} » (ex. 8,5 ou 8:30)` });
     const noContract = { kind: 'blocked', line: '2024-09-05 : aucun contrat valide pour cette date' };
     const notCovering = { kind: 'blocked', line: '2024-09-05 : le contrat sélectionné ne couvre pas cette date' };
     const planned = (hours, over = {}) => ({ kind: 'planned', entry: day('2024-09-05', hours, 'c1', over) });
     const cases = [
       ['empty', row('2024-09-05', ''), { kind: 'ignored' }],
       ['empty over a saved day', row('2024-09-05', '  ', { hasExisting: true }), { kind: 'removal', date: '2024-09-05' }],
-      ['not a number', row('2024-09-05', 'abc'), invalid],
+      ['not a number', row('2024-09-05', 'abc'), unreadable('abc')],
+      ['unreadable over a saved day blocks instead of removing', row('2024-09-05', ' 8,5,5 ', { hasExisting: true }), unreadable('8,5,5')],
+      ['minutes beyond 59', row('2024-09-05', '8:75', { hasExisting: true }), unreadable('8:75')],
+      ['unreadable without contract is still unreadable first', row('2024-09-05', '8..5', { contractId: '' }), unreadable('8..5')],
       ['25', row('2024-09-05', '25'), invalid],
       ['negative', row('2024-09-05', '-1'), invalid],
+      ['24:30', row('2024-09-05', '24:30', { hasExisting: true }), invalid],
       ['25 without contract is still invalid first', row('2024-09-05', '25', { contractId: '' }), invalid],
       ['exactly 0', row('2024-09-05', '0'), { kind: 'ignored' }],
       ['exactly 0 over a saved day', row('2024-09-05', '0.0', { hasExisting: true }), { kind: 'removal', date: '2024-09-05' }],
+      ['0:00 over a saved day', row('2024-09-05', '0:00', { hasExisting: true }), { kind: 'removal', date: '2024-09-05' }],
       ['no contract chosen', row('2024-09-05', '8', { contractId: '' }), noContract],
       ['unknown contract', row('2024-09-05', '8', { contractId: 'zz' }), noContract],
       ['contract not covering', row('2024-09-05', '8', { contractId: 'c3' }), notCovering],
       ['7.3 accepted as typed', row('2024-09-05', '7.3', { note: 'n' }), planned(7.3, { note: 'n' })],
       ['24', row('2024-09-05', ' 24 '), planned(24)],
+      ['decimal comma', row('2024-09-05', '8,5'), planned(8.5)],
+      ['hours and minutes', row('2024-09-05', '7h45', { hasExisting: true }), planned(7.75)],
+      ['8:30', row('2024-09-05', '8:30'), planned(8.5)],
       ['flags kept', row('2024-09-05', '8', { mealEligible: false }), planned(8, { mealEligible: false })],
     ];
     for (const [name, r, expected] of cases) assert.deepEqual(classifyGridRow(r), expected, name);
+  });
+
+  test('blocked lines come in the interface language', () => {
+    const cases = [
+      [row('2024-09-05', '8h5'), 'de', '2024-09-05: Stunden nicht lesbar «8h5» (z. B. 8,5 oder 8:30)'],
+      [row('2024-09-05', '8h5'), 'it', '2024-09-05: ore illeggibili «8h5» (ad es. 8,5 o 8:30)'],
+      [row('2024-09-05', '25'), 'de', '2024-09-05: ungültige Stunden (0 bis 24)'],
+      [row('2024-09-05', '25'), 'it', '2024-09-05: ore non valide (da 0 a 24)'],
+      [row('2024-09-05', '8', { contractId: '' }), 'de', '2024-09-05: kein gültiger Vertrag für dieses Datum'],
+      [row('2024-09-05', '8', { contractId: 'c3' }), 'it', '2024-09-05: il contratto selezionato non copre questa data'],
+    ];
+    for (const [r, lang, line] of cases) assert.deepEqual(classifyGridRow(r, lang), { kind: 'blocked', line }, `${lang} ${r.hours}`);
+  });
+
+  test('a save with an unreadable cell over a saved day plans no removal', () => {
+    const days = [day('2024-09-02', 8), day('2024-09-03', 8)];
+    const rows = [row('2024-09-02', '8,5,5', { hasExisting: true }), row('2024-09-03', '', { hasExisting: true })];
+    const plan = planGridSave(rows, days);
+    assert.deepEqual(plan.blocked, ['2024-09-02 : heures illisibles « 8,5,5 » (ex. 8,5 ou 8:30)']);
+    assert.deepEqual(plan.removals, ['2024-09-03']);
   });
 
   test('a plan counts additions and modifications against the saved days, and merges sorted', () => {
@@ -294,7 +329,7 @@ describe('presets, totals and preview', () => {
     assert.ok(jan.every((r) => r.hours === ''));
   });
 
-  test('week totals, the summary figures and the heading figures read the hours their own way', () => {
+  test('week totals, the summary figures and the heading figures read the hours alike', () => {
     const rows = [
       row('2024-09-02', '8'),
       row('2024-09-03', '-2'),
@@ -304,12 +339,15 @@ describe('presets, totals and preview', () => {
       row('2024-09-07', ''),
       row('2024-09-09', '7.5'),
       row('2024-09-10', '7,5', { hasExisting: true }),
+      row('2024-09-11', '0:30'),
+      row('2024-09-12', '8,5,5'),
     ];
     assert.equal(weekHours(rows, '2024-W36'), 36);
-    assert.equal(weekHours(rows, '2024-W37'), 7.5);
-    assert.deepEqual(gridSummaryFigures(rows), { n: 8, filled: 7, saved: 2, total: 43.5 });
-    // The heading reads a decimal comma and counts only values above 0.
-    assert.deepEqual(monthHeaderFigures(rows), { hours: 53, days: 4 });
+    // A decimal comma and minutes count; unreadable text counts 0.
+    assert.equal(weekHours(rows, '2024-W37'), 15.5);
+    assert.deepEqual(gridSummaryFigures(rows), { n: 10, filled: 9, saved: 2, total: 51.5 });
+    // The heading counts only values above 0.
+    assert.deepEqual(monthHeaderFigures(rows), { hours: 53.5, days: 5 });
   });
 
   test('the preview replaces the grid’s dates and leaves out what a save would not store', () => {
@@ -322,8 +360,16 @@ describe('presets, totals and preview', () => {
       row('2024-09-17', '8', { contractId: '' }),
       row('2024-09-18', '8', { contractId: 'c3' }),
       row('2024-09-19', 'x'),
+      row('2024-09-06', '8h30'),
+      row('2024-09-09', '7,25'),
     ];
-    assert.deepEqual(previewDays(rows, days), [day('2024-08-30', 5), day('2024-09-04', 6, 'c1', { note: 'n' }), day('2024-09-05', 7)]);
+    assert.deepEqual(previewDays(rows, days), [
+      day('2024-08-30', 5),
+      day('2024-09-04', 6, 'c1', { note: 'n' }),
+      day('2024-09-05', 7),
+      day('2024-09-06', 8.5),
+      day('2024-09-09', 7.25),
+    ]);
     assert.equal(previewDays([], days), undefined);
   });
 });

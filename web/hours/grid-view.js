@@ -30,6 +30,7 @@ import {
   monthHeaderFigures,
   planGridSave,
   previewDays,
+  readRowHours,
   rowDiffers,
   rowFromSaved,
   rowHasHours,
@@ -108,6 +109,33 @@ function allowanceCellHtml(row, covered) {
   }).join('');
 }
 
+/**
+ * Why a row's hours cannot be saved, in the interface language, or "" when they can.
+ * @param {GridRow} row
+ */
+function hoursProblemText(row) {
+  const r = readRowHours(row);
+  if (r.ok) return '';
+  return hoursText(r.reason === 'format' ? 'hoursUnreadable' : 'hoursOutOfRange');
+}
+
+/**
+ * Marks an hours cell whose text a save would refuse, or clears the mark. A
+ * locked cell keeps its lock explanation as title.
+ * @param {HTMLInputElement} input
+ * @param {string} problem
+ */
+function markHoursCell(input, problem) {
+  input.classList.toggle('grid-hours-invalid', !!problem);
+  if (problem) {
+    input.setAttribute('aria-invalid', 'true');
+    if (!input.disabled) input.title = problem;
+  } else {
+    input.removeAttribute('aria-invalid');
+    if (!input.disabled) input.removeAttribute('title');
+  }
+}
+
 /** @param {GridRow} row @param {number} index */
 function dayRowHtml(row, index) {
   const covered = contract(row.date).length > 0;
@@ -119,11 +147,15 @@ function dayRowHtml(row, index) {
   const hoursLabel = `${hoursText('hoursLabel')} ${row.date}`;
   const noteLabel = `${hoursText('noteLabel')} ${row.date}`;
   const lock = covered ? '' : ` disabled title="${esc(hoursText('lock'))}"`;
+  const problem = hoursProblemText(row);
+  const invalid = problem ? ` aria-invalid="true"${covered ? ` title="${esc(problem)}"` : ''}` : '';
   return (
     `<tr class="${classes.join(' ')}" data-index="${index}">` +
     `<td class="c-date"><strong>${dd}/${mm}</strong></td>` +
     `<td class="c-day">${esc(dayName(row.date))}</td>` +
-    `<td class="c-hours"><input type="number" class="grid-hours" data-field="hours" min="0" max="24" step="0.25" inputmode="decimal" placeholder="—" value="${esc(row.hours)}" aria-label="${esc(hoursLabel)}"${lock}></td>` +
+    // Text, not number: a number field drops what the system locale cannot
+    // parse ("8,5" under de-CH, "8:30" everywhere) and the row would read as emptied.
+    `<td class="c-hours"><input type="text" class="grid-hours${problem ? ' grid-hours-invalid' : ''}" data-field="hours" inputmode="decimal" autocomplete="off" spellcheck="false" placeholder="—" value="${esc(row.hours)}" aria-label="${esc(hoursLabel)}"${lock}${invalid}></td>` +
     `<td class="c-note"><input type="text" class="grid-note" data-field="note" value="${esc(row.note)}" placeholder="${esc(hoursText('notePlaceholder'))}" aria-label="${esc(noteLabel)}"${covered ? '' : ' disabled'}></td>` +
     `<td class="c-contract">${contractCellHtml(row, covered)}</td>` +
     `<td class="c-rate amount">${rateCellHtml(row)}</td>` +
@@ -329,7 +361,8 @@ export function saveGridRows(rows, label, options = {}) {
   const plan = planGridSave(rows, data.days);
   if (plan.blocked.length) {
     const lines = plan.blocked.slice(0, 12).map((l) => `- ${l}`);
-    window.alert(['Veuillez corriger les lignes suivantes avant enregistrement :', ...lines].join('\n'));
+    window.alert([hoursText('refusalHeading'), ...lines].join('\n'));
+    markHoursCells();
     return false;
   }
   const removed = plan.removals.length;
@@ -432,6 +465,15 @@ function rowOf(e) {
   return row ? { input, rowEl, index, row } : null;
 }
 
+/** Marks every hours cell of the table whose text a save would refuse. */
+function markHoursCells() {
+  for (const el of document.querySelectorAll('#month-grid-body tr[data-index]')) {
+    const row = monthGrid[Number(/** @type {HTMLElement} */ (el).dataset.index)];
+    const input = /** @type {HTMLInputElement | null} */ (el.querySelector('.grid-hours'));
+    if (row && input) markHoursCell(input, hoursProblemText(row));
+  }
+}
+
 /** @param {Event} e */
 function onGridInput(e) {
   const hit = rowOf(e);
@@ -440,6 +482,11 @@ function onGridInput(e) {
   const field = input.dataset.field;
   if (field === 'hours') {
     row.hours = input.value;
+    // While typing, a mark goes as soon as the text reads and is kept up to
+    // date; a new one waits for the change, so "8:" on the way to "8:30" is
+    // not flagged.
+    const problem = hoursProblemText(row);
+    if (!problem || input.classList.contains('grid-hours-invalid')) markHoursCell(input, problem);
     if (!row.contractId) {
       const cover = contract(row.date);
       if (cover.length === 1) row.contractId = String(cover[0].id ?? '');
@@ -463,6 +510,10 @@ function onGridChange(e) {
   if (!hit) return;
   const { input, rowEl, row } = hit;
   const field = input.dataset.field;
+  if (field === 'hours') {
+    markHoursCell(input, hoursProblemText(row));
+    return;
+  }
   if (field === 'mealEligible' || field === 'travelEligible' || field === 'otherEligible') {
     row[field] = input.checked;
     rowEl.classList.add('modified');

@@ -4,7 +4,10 @@
 // classifying rows for a save, presets, totals and the preview day list.
 import { contract, contractById } from '../payroll/contracts.js';
 import { dateObj, weekKey } from '../payroll/dates.js';
+import { appLang } from '../ui/format.js';
 import { gridWeekDisplayKey } from './weeks.js';
+import { parseHoursText, readingValue } from './parse-hours.js';
+import { blockedLineText } from './texts.js';
 
 /**
  * @typedef {import('../store/store.js').DayEntry} DayEntry
@@ -29,12 +32,19 @@ export function hoursOf(row) {
 }
 
 /**
- * A row has hours when its trimmed text is not empty and reads above 0.
+ * The reading of a row's typed hours.
+ * @param {{ hours?: unknown } | null | undefined} row
+ */
+export function readRowHours(row) {
+  return parseHoursText(row?.hours);
+}
+
+/**
+ * A row has hours when its text reads as hours above 0 (within 0 to 24 or not).
  * @param {{ hours?: unknown } | null | undefined} row
  */
 export function rowHasHours(row) {
-  const t = hoursOf(row);
-  return t !== '' && Number(t) > 0;
+  return readingValue(readRowHours(row)) > 0;
 }
 
 /**
@@ -142,12 +152,19 @@ export function buildMonthRows(month, days, draft) {
  * @param {Partial<DayEntry> | undefined} saved
  */
 export function rowDiffers(row, saved) {
-  const gridSide = rowHasHours(row);
-  const savedSide = !!saved && Number(saved.hours) > 0;
-  if (gridSide !== savedSide) return true;
-  if (!gridSide || !saved) return false;
-  const value = Number(hoursOf(row));
-  if (!Number.isFinite(value) || Math.abs(value - Number(saved.hours)) > 0.0001) return true;
+  const r = readRowHours(row);
+  if (!r.ok && r.reason === 'format') {
+    // Unreadable text stays an unsaved change until it is corrected, unless
+    // it is an odd saved value shown as it is.
+    if (!saved || hoursOf(row) !== text(saved.hours).trim()) return true;
+  } else {
+    const value = 'hours' in r ? r.hours : 0;
+    const gridSide = value > 0;
+    const savedSide = !!saved && Number(saved.hours) > 0;
+    if (gridSide !== savedSide) return true;
+    if (!gridSide || !saved) return false;
+    if (!Number.isFinite(value) || Math.abs(value - Number(saved.hours)) > 0.0001) return true;
+  }
   if (text(row.contractId) !== text(saved.contractId)) return true;
   if (text(row.note) !== text(saved.note)) return true;
   return FLAGS.some((f) => (row[f] !== false) !== (saved[f] !== false));
@@ -170,20 +187,25 @@ export function rowsHaveUnsavedChanges(rows, days) {
  */
 
 /**
- * What a save does with one row.
+ * What a save does with one row. Only a blank cell or 0 removes a saved day;
+ * text that does not read as hours blocks the save.
  * @param {Partial<GridRow>} row
+ * @param {string} [lang] language of the blocked line
  * @returns {RowPlan}
  */
-export function classifyGridRow(row) {
+export function classifyGridRow(row, lang = appLang) {
   const date = text(row.date);
-  const t = hoursOf(row);
-  if (t === '') return row.hasExisting ? { kind: 'removal', date } : { kind: 'ignored' };
-  const hours = Number(t);
-  if (!Number.isFinite(hours) || hours < 0 || hours > 24) return { kind: 'blocked', line: `${date} : heures invalides (0 à 24)` };
-  if (hours === 0) return row.hasExisting ? { kind: 'removal', date } : { kind: 'ignored' };
+  const r = readRowHours(row);
+  if (!r.ok) {
+    return r.reason === 'format'
+      ? { kind: 'blocked', line: blockedLineText('unreadable', date, hoursOf(row), lang) }
+      : { kind: 'blocked', line: blockedLineText('range', date, '', lang) };
+  }
+  if (r.empty || r.hours === 0) return row.hasExisting ? { kind: 'removal', date } : { kind: 'ignored' };
+  const hours = r.hours;
   const c = contractById(text(row.contractId));
-  if (!c) return { kind: 'blocked', line: `${date} : aucun contrat valide pour cette date` };
-  if (!covers(c, date)) return { kind: 'blocked', line: `${date} : le contrat sélectionné ne couvre pas cette date` };
+  if (!c) return { kind: 'blocked', line: blockedLineText('noContract', date, '', lang) };
+  if (!covers(c, date)) return { kind: 'blocked', line: blockedLineText('notCovering', date, '', lang) };
   return {
     kind: 'planned',
     entry: {
@@ -203,8 +225,9 @@ export function classifyGridRow(row) {
  * additions/modifications split against the saved days.
  * @param {ReadonlyArray<Partial<GridRow>>} rows
  * @param {ReadonlyArray<DayEntry>} days
+ * @param {string} [lang] language of the blocked lines
  */
-export function planGridSave(rows, days) {
+export function planGridSave(rows, days, lang = appLang) {
   /** @type {string[]} */
   const blocked = [];
   /** @type {string[]} */
@@ -212,7 +235,7 @@ export function planGridSave(rows, days) {
   /** @type {DayEntry[]} */
   const planned = [];
   for (const row of rows) {
-    const plan = classifyGridRow(row);
+    const plan = classifyGridRow(row, lang);
     if (plan.kind === 'blocked') blocked.push(plan.line);
     else if (plan.kind === 'removal') removals.push(plan.date);
     else if (plan.kind === 'planned') planned.push(plan.entry);
@@ -238,19 +261,16 @@ export function mergeSavedDays(days, planned, removals) {
 }
 
 /**
- * The numeric value of a row when its trimmed hours are a finite number, else 0.
+ * The value of a row's hours when they read as hours, else 0.
  * @param {Partial<GridRow>} row
  */
 function countedHours(row) {
-  const t = hoursOf(row);
-  if (t === '') return 0;
-  const n = Number(t);
-  return Number.isFinite(n) ? n : 0;
+  return readingValue(readRowHours(row));
 }
 
 /**
  * Sum of the hours of the rows of one week (zero, negative and above-24
- * values count as they are).
+ * values count as they are; unreadable text counts 0).
  * @param {ReadonlyArray<Partial<GridRow>>} rows
  * @param {string} week
  */
@@ -277,16 +297,15 @@ export function gridSummaryFigures(rows) {
 }
 
 /**
- * The heading figures: hours and worked days of the rows above 0 (a decimal
- * comma is read as a point).
+ * The heading figures: hours and worked days of the rows above 0.
  * @param {ReadonlyArray<Partial<GridRow>>} rows
  */
 export function monthHeaderFigures(rows) {
   let hours = 0;
   let days = 0;
   for (const row of rows) {
-    const n = Number(text(row.hours).replace(',', '.'));
-    if (Number.isFinite(n) && n > 0) {
+    const n = countedHours(row);
+    if (n > 0) {
       hours += n;
       days += 1;
     }
@@ -351,9 +370,9 @@ export function previewDays(rows, days) {
   const gridDates = new Set(rows.map((r) => text(r.date)));
   const out = (Array.isArray(days) ? days : []).filter((d) => !gridDates.has(d?.date));
   for (const row of rows) {
-    const t = hoursOf(row);
-    const hours = Number(t);
-    if (t === '' || !Number.isFinite(hours) || hours <= 0 || hours > 24) continue;
+    const r = readRowHours(row);
+    if (!r.ok || r.empty || r.hours <= 0) continue;
+    const hours = r.hours;
     const date = text(row.date);
     const c = contractById(text(row.contractId));
     if (!covers(c, date) || !c) continue;

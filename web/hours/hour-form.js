@@ -6,6 +6,8 @@ import { byId, fieldValue } from '../ui/dom.js';
 import { esc } from '../ui/format.js';
 import { render } from '../ui/render.js';
 import { covers } from './grid.js';
+import { parseHoursText } from './parse-hours.js';
+import { hoursText } from './texts.js';
 
 const NO_DATE_OPTION = 'Choisir d’abord une date';
 
@@ -40,11 +42,36 @@ export function updateHourEntryAvailability(date) {
 /** @param {string} id */
 const checked = (id) => !!(/** @type {HTMLInputElement | null} */ (byId(id))?.checked);
 
+/**
+ * Marks the hours field as refused (with the reason as title), or clears the mark.
+ * @param {string} problem
+ */
+function markHours(problem) {
+  const input = byId('hour-hours');
+  if (!input) return;
+  if (problem) {
+    input.setAttribute('aria-invalid', 'true');
+    input.title = problem;
+  } else {
+    input.removeAttribute('aria-invalid');
+    input.removeAttribute('title');
+  }
+}
+
 /** @param {SubmitEvent} e */
 function onSubmit(e) {
   e.preventDefault();
   const form = /** @type {HTMLFormElement} */ (e.currentTarget);
   const date = fieldValue('hour-date');
+  const typed = parseHoursText(fieldValue('hour-hours'));
+  if (!typed.ok || typed.empty) {
+    // Blank is refused too: this form adds or replaces a day, it never removes one.
+    const problem = hoursText(!typed.ok && typed.reason === 'range' ? 'hoursOutOfRange' : 'hoursUnreadable');
+    markHours(problem);
+    window.alert(problem);
+    return;
+  }
+  markHours('');
   const c = contractById(fieldValue('hour-contract'));
   if (!c) {
     window.alert('Aucun contrat valide pour cette date. Créez ou corrigez d’abord le contrat.');
@@ -56,7 +83,7 @@ function onSubmit(e) {
   }
   const entry = {
     date,
-    hours: Number(fieldValue('hour-hours')),
+    hours: typed.hours,
     note: fieldValue('hour-note'),
     contractId: c.id,
     mealEligible: checked('hour-meal'),
@@ -83,5 +110,8 @@ export function wireHourForm() {
     updateHourEntryAvailability(date);
   });
   form.addEventListener('submit', (e) => onSubmit(/** @type {SubmitEvent} */ (e)));
+  byId('hour-hours')?.addEventListener('input', () => {
+    if (parseHoursText(fieldValue('hour-hours')).ok) markHours('');
+  });
   updateHourEntryAvailability(fieldValue('hour-date'));
 }

@@ -34,6 +34,22 @@ export const HOURS_TEXTS = Object.freeze({
     it: 'Nessuna giornata trovata per questa settimana.',
   },
   month: { fr: 'Mois', de: 'Monat', it: 'Mese' },
+  // Typed hours that a save refuses.
+  hoursUnreadable: {
+    fr: 'Heures illisibles : écrivez par ex. 8, 8,5, 8:30 ou 8h30.',
+    de: 'Stunden nicht lesbar: z. B. 8, 8,5, 8:30 oder 8h30 eingeben.',
+    it: 'Ore illeggibili: scrivi ad es. 8, 8,5, 8:30 o 8h30.',
+  },
+  hoursOutOfRange: {
+    fr: 'Heures invalides : entre 0 et 24.',
+    de: 'Ungültige Stunden: zwischen 0 und 24.',
+    it: 'Ore non valide: tra 0 e 24.',
+  },
+  refusalHeading: {
+    fr: 'Veuillez corriger les lignes suivantes avant enregistrement :',
+    de: 'Bitte korrigieren Sie vor dem Speichern die folgenden Zeilen:',
+    it: 'Correggi le righe seguenti prima di salvare:',
+  },
   // Saved-days list.
   hintPreview: {
     fr: 'Aperçu en direct — appuyez sur « Enregistrer toute la grille » pour valider.',
@@ -90,4 +106,30 @@ export function summaryText({ month, n, saved, filled, total }, lang = appLang) 
   if (lang === 'de') return `${month} · ${n} Tage · ${saved} bereits gespeichert · ${filled} ausgefüllt · ${total} im Raster vorgesehen.`;
   if (lang === 'it') return `${month} · ${n} giorni · ${saved} già salvati · ${filled} compilati · ${total} previsti nella griglia.`;
   return `${month} · ${n} jours · ${saved} déjà enregistrés · ${filled} renseignés · ${total} prévus dans la grille.`;
+}
+
+/**
+ * One line of the list a save refuses with, in the interface language.
+ * @param {'unreadable' | 'range' | 'noContract' | 'notCovering'} reason
+ * @param {string} date
+ * @param {string} [typed] the refused hours text, for unreadable hours
+ * @param {string} [lang]
+ */
+export function blockedLineText(reason, date, typed = '', lang = appLang) {
+  if (lang === 'de') {
+    if (reason === 'unreadable') return `${date}: Stunden nicht lesbar «${typed}» (z. B. 8,5 oder 8:30)`;
+    if (reason === 'range') return `${date}: ungültige Stunden (0 bis 24)`;
+    if (reason === 'noContract') return `${date}: kein gültiger Vertrag für dieses Datum`;
+    return `${date}: der gewählte Vertrag deckt dieses Datum nicht ab`;
+  }
+  if (lang === 'it') {
+    if (reason === 'unreadable') return `${date}: ore illeggibili «${typed}» (ad es. 8,5 o 8:30)`;
+    if (reason === 'range') return `${date}: ore non valide (da 0 a 24)`;
+    if (reason === 'noContract') return `${date}: nessun contratto valido per questa data`;
+    return `${date}: il contratto selezionato non copre questa data`;
+  }
+  if (reason === 'unreadable') return `${date} : heures illisibles « ${typed} » (ex. 8,5 ou 8:30)`;
+  if (reason === 'range') return `${date} : heures invalides (0 à 24)`;
+  if (reason === 'noContract') return `${date} : aucun contrat valide pour cette date`;
+  return `${date} : le contrat sélectionné ne couvre pas cette date`;
 }
