@@ -26,14 +26,20 @@ import * as profileView from './ui/profile-view.js';
 import * as reportView from './reports/report-view.js';
 import * as dataView from './ui/data-view.js';
 import * as onboarding from './ui/onboarding.js';
+import { loadDurableCopy } from './store/durable.js';
+import { settleStartRecord } from './store/recovery.js';
+import { wireSaveNotices, askStartCopy, reportStartOutcome } from './ui/save-notices.js';
 
 // Each view's wiring runs on its own: one that throws (a record holding
 // entries an older version let in) shows its notice, and the other views,
 // the data view's backup, restore and erase above all, are still wired.
-function start() {
-  // a. Language first, then the record.
+async function start() {
+  // a. Language first, then the record: from the web view's storage, or from the shell's
+  // durable copy when the storage lost the last save.
   settleLanguage();
-  store.load();
+  wireSaveNotices();
+  const durable = await loadDurableCopy();
+  const outcome = settleStartRecord(durable, { ask: askStartCopy });
   startPart(null, 'period state', payroll.initPeriodState);
   startPart(null, 'month choices', fillMonthSelects);
   setLanguageRender(render);
@@ -55,6 +61,8 @@ function start() {
   // f, g. Each render step is guarded inside render().
   render();
   startPart(null, 'language', applyLanguage);
+  reportStartOutcome(outcome);
+  document.documentElement.dataset.started = '1';
 }
 
 const { euro, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } = fmt;
@@ -123,4 +131,5 @@ for (const name of ['salaryMonth', 'dashboardPeriodMode', 'dashboardMonth', 'das
   Object.defineProperty(window, name, { get: () => payroll[name], configurable: true });
 }
 
-start();
+// Settles once the page is wired and drawn (inside the shell, after the durable copy arrived).
+/** @type {any} */ (window).tavorinStarted = start().catch((err) => console.error('Tavorin: start-up failed', err));

@@ -1,9 +1,12 @@
-// Blob downloads land in the user's Downloads folder under a free name; nothing is overwritten.
+// Downloads land in the user's Downloads folder under a free name; nothing is overwritten, and
+// the page learns where each file went or why it could not be written.
 import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { exitOf, makeHome, startDisplay, startScripted, waitFor } from './harness.mjs';
+import { exitOf, makeHome, mountTmpfs, runCommand, runScripted, startDisplay, startScripted, waitFor } from './harness.mjs';
+
+const run = runCommand;
 
 const x = await startDisplay();
 
@@ -67,5 +70,78 @@ for (const c of cases) {
     for (const [name, text] of Object.entries(c.existing)) {
       assert.equal(await readFile(join(folder, name), 'utf8'), text, `${name} was overwritten`);
     }
+  });
+}
+
+// The page's own files go through the shell, which says where each one went or why it did not.
+const backupScript = `
+  const result = await window.backup();
+  const bar = document.getElementById('tavorin-notice');
+  return { result, notice: bar && !bar.hidden ? bar.textContent : '' };
+`;
+
+const folderCases = [
+  {
+    name: 'a normal Downloads folder: the file is named and kept',
+    async prepare() {},
+    check(value, folder) {
+      assert.equal(value.result.status, 'saved');
+      assert.equal(value.result.name, 'Tavorin_sauvegarde.json');
+      assert.match(value.notice, /Enregistré dans Downloads : Tavorin_sauvegarde\.json/);
+      return readFile(join(folder, 'Tavorin_sauvegarde.json'), 'utf8').then((text) => assert.equal(JSON.parse(text).version, 2));
+    },
+  },
+  {
+    name: 'a Downloads folder that cannot be created',
+    async prepare(home, t, folder) {
+      await writeFile(join(home.home, 'not-a-folder'), 'x');
+      await mkdir(join(home.home, '.config'), { recursive: true });
+      await writeFile(join(home.home, '.config', 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/not-a-folder/Downloads"\n');
+      return folder;
+    },
+    check(value) {
+      assert.equal(value.result.status, 'failed');
+      assert.equal(value.result.code, 'no-folder');
+      assert.match(value.notice, /n’a pas pu être enregistré : le dossier n’existe pas/);
+      assert.doesNotMatch(value.notice, /Enregistré dans/);
+    },
+  },
+  {
+    name: 'a read-only Downloads folder',
+    async prepare(home, t, folder) {
+      await mountTmpfs(t, folder, '1m');
+      await run('mount', ['-o', 'remount,ro', folder]);
+    },
+    check(value) {
+      assert.equal(value.result.status, 'failed');
+      assert.equal(value.result.code, 'read-only');
+      assert.match(value.notice, /lecture seule/);
+      assert.match(value.notice, /Réessayer/);
+    },
+  },
+  {
+    name: 'a full Downloads folder',
+    async prepare(home, t, folder) {
+      await mountTmpfs(t, folder, '64k');
+      await writeFile(join(folder, 'filler'), Buffer.alloc(64 * 1024 - 4096, 1)).catch(() => {});
+      await writeFile(join(folder, 'filler2'), Buffer.alloc(4096, 1)).catch(() => {});
+    },
+    check(value) {
+      assert.equal(value.result.status, 'failed');
+      assert.equal(value.result.code, 'no-space');
+      assert.match(value.notice, /le disque est plein/);
+    },
+  },
+];
+
+for (const c of folderCases) {
+  test(`the backup button on ${c.name}`, async (t) => {
+    const home = await makeHome(x.display);
+    t.after(() => home.remove());
+    const folder = join(home.home, 'Downloads');
+    await c.prepare(home, t, folder);
+    const { result, exit } = await runScripted(home, backupScript, 'backup');
+    assert.equal(result.error, undefined, `${result.error}\n${exit.stderr}`);
+    await c.check(result.value, folder);
   });
 }

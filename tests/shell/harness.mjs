@@ -211,6 +211,18 @@ export async function runScripted(home, body, name) {
   return { result, exit };
 }
 
+/** A tmpfs of `size` mounted on `folder` (created), for a full or read-only disk; unmounted after the test. */
+export async function mountTmpfs(t, folder, size) {
+  await mkdir(folder, { recursive: true });
+  await run('mount', ['-t', 'tmpfs', '-o', `size=${size},mode=0700`, 'tmpfs', folder]);
+  t.after(() => run('umount', ['-l', folder]).catch(() => {}));
+}
+
+/** Runs a command to its end; rejects when it fails. */
+export function runCommand(command, args, options = {}) {
+  return run(command, args, options);
+}
+
 export async function x11(command, args, display) {
   const { stdout } = await run(command, args, { env: { ...process.env, DISPLAY: display } });
   return stdout;

@@ -4,6 +4,8 @@
 // The rasteriser and the PDF writer are served with the page, so this works
 // offline and no outside code runs.
 import { byId, setText } from '../ui/dom.js';
+import { offerFile } from '../ui/downloads.js';
+import { t } from '../ui/format.js';
 import { buildCurrentReportSheet, safeReportFilePart } from './report-sheets.js';
 import { currentReportTemplate, reportRowsForSelection, reportTemplateInfo } from './report-data.js';
 
@@ -239,23 +241,6 @@ export async function createReportPdfFile() {
 }
 
 /**
- * Offers a file as a download under its name.
- * @param {File} file
- */
-function downloadFile(file) {
-  const url = URL.createObjectURL(file);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = file.name;
-  link.rel = 'noopener';
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 2500);
-}
-
-/**
  * Creates the report PDF and hands it to the share facility, or downloads
  * it where files cannot be shared.
  * @param {{ saveProfile?: () => void }} [hooks] saves the report profile first
@@ -285,9 +270,16 @@ export async function sendReportEmail(hooks = {}) {
       await nav.share(shareData);
       setText('report-status', MESSAGES.shared);
     } else {
-      downloadFile(file);
-      setText('report-status', MESSAGES.downloadedStatus);
-      window.alert(MESSAGES.downloadedAlert);
+      const result = await offerFile(file.name, file, file.type);
+      if (result.status === 'saved') {
+        // The message bar says where the file is and opens its folder.
+        setText('report-status', t('download.saved').replace('{folder}', result.folderName).replace('{name}', result.name));
+      } else if (result.status === 'failed') {
+        setText('report-status', t('download.notSaved'));
+      } else {
+        setText('report-status', MESSAGES.downloadedStatus);
+        window.alert(MESSAGES.downloadedAlert);
+      }
     }
   } catch (err) {
     const e = /** @type {any} */ (err);

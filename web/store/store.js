@@ -1,13 +1,20 @@
 // @ts-check
 // The application record, its storage keys, the load with its repairs, and save().
-import { readKey, writeKey } from './storage.js';
+import { readKey, writeKey, storageKeys } from './storage.js';
 import { finiteOrUndefined, numberOrZero, round2 } from '../payroll/num.js';
+import { hasShell, writeDurableCopy } from './durable.js';
 
 export const STORE = 'tavorin-v6-test-vierge';
 export const GRID_DRAFT_STORE = `${STORE}-grid-drafts`;
 export const LANG_KEY = 'tavorin_test_language';
 export const DASHBOARD_MONTH_KEY = 'tavorin_test_dashboard_month';
 export const LPP_PREFIX = 'tavorin-lpp-contract-v1:';
+/** Which save the stored record comes from: { revision, savedAt }, beside the record itself. */
+export const SAVE_STAMP_KEY = `${STORE}-save`;
+/** The member of the durable copy (a backup file) that carries the same stamp. */
+export const DURABLE_STAMP_MEMBER = 'tavorinSave';
+/** Members of a backup file that belong to the file, not to the record. */
+const FILE_MEMBERS = Object.freeze(['version', 'lppContractPreferences', DURABLE_STAMP_MEMBER]);
 export const SAVE_FAILED_MESSAGE = 'Impossible d’enregistrer localement. Exportez une sauvegarde.';
 
 /**
@@ -186,7 +193,20 @@ export function recordFromStoredText(text) {
   } catch {
     return null;
   }
-  if (!isPlainObject(parsed) || !Array.isArray(parsed.contracts) || !Array.isArray(parsed.days)) return null;
+  return recordFromParsed(parsed);
+}
+
+/**
+ * Builds the record from a parsed stored value (or the members of a backup file); null
+ * without the lists `contracts` and `days`.
+ * @param {unknown} value
+ * @returns {AppData | null}
+ */
+export function recordFromParsed(value) {
+  if (!isPlainObject(value) || !Array.isArray(value.contracts) || !Array.isArray(value.days)) return null;
+  /** @type {Record<string, any>} */
+  const parsed = { ...value };
+  for (const member of FILE_MEMBERS) delete parsed[member];
 
   const base = defaultData();
   const settings = cleanSettings(parsed.settings);
@@ -223,18 +243,170 @@ export function load() {
 }
 
 /**
- * Writes the whole record. A refused write is reported and the page goes on
- * with the record in memory.
+ * @typedef {{ revision: number, savedAt: number }} SaveStamp
+ * @typedef {{ kind: 'storage' } | { kind: 'durable', code: string, detail: string }} SaveProblem
+ */
+
+/** The newest save this page knows of, stored here or in the durable copy. */
+let lastRevision = 0;
+
+/** @type {(problem: SaveProblem) => void} */
+let reportSaveProblem = (problem) => {
+  if (problem.kind === 'storage') globalThis.alert?.(SAVE_FAILED_MESSAGE);
+};
+
+/**
+ * Who tells the user about a save that did not happen (the interface, in the user's language).
+ * @param {(problem: SaveProblem) => void} fn
+ */
+export function onSaveProblem(fn) {
+  reportSaveProblem = fn;
+}
+
+/** The newest save this page knows of. */
+export function latestRevision() {
+  return lastRevision;
+}
+
+/** @type {Promise<boolean>} */
+let durableWrite = Promise.resolve(true);
+
+/** Settles when the durable copy of the last save was written (true) or refused (false). */
+export function lastDurableWrite() {
+  return durableWrite;
+}
+
+/** @param {number} revision a save known to exist; later saves count on from it */
+export function noteRevision(revision) {
+  if (Number.isFinite(revision) && revision > lastRevision) lastRevision = revision;
+}
+
+/** The stamp of the stored record, or null when absent or unreadable. @returns {SaveStamp | null} */
+export function readSaveStamp() {
+  return saveStampFrom(readJsonValue(readKey(SAVE_STAMP_KEY)));
+}
+
+/**
+ * @param {unknown} value
+ * @returns {SaveStamp | null}
+ */
+export function saveStampFrom(value) {
+  if (!isPlainObject(value)) return null;
+  const { revision, savedAt } = value;
+  if (!Number.isSafeInteger(revision) || revision < 0 || !Number.isFinite(savedAt)) return null;
+  return { revision, savedAt };
+}
+
+/** @param {string | null} text */
+function readJsonValue(text) {
+  if (text === null) return null;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Writes the whole record, then hands it to the shell's durable copy. A write the storage
+ * refuses, or one it takes without keeping (it reads back different), is reported and the page
+ * goes on with the record in memory.
  * @returns {boolean} whether the record reached the storage
  */
 export function save() {
+  const json = JSON.stringify(data);
+  const stamp = { revision: lastRevision + 1, savedAt: Date.now() };
+  lastRevision = stamp.revision;
+  let stored;
   try {
-    writeKey(STORE, JSON.stringify(data));
-    return true;
+    writeKey(STORE, json);
+    writeKey(SAVE_STAMP_KEY, JSON.stringify(stamp));
+    // The engine may take a write it cannot keep (read-only or full disk) without a word.
+    stored = readKey(STORE) === json;
   } catch {
-    globalThis.alert?.(SAVE_FAILED_MESSAGE);
-    return false;
+    stored = false;
   }
+  if (!stored) reportSaveProblem({ kind: 'storage' });
+  durableWrite = sendDurableCopy(json, stamp);
+  return stored;
+}
+
+/**
+ * Hands the record (compact JSON) to the shell's durable copy, when there is a shell.
+ * @param {string} json
+ * @param {SaveStamp} stamp
+ * @returns {Promise<boolean>} whether the copy was written (true when there is no shell)
+ */
+export async function sendDurableCopy(json, stamp) {
+  if (!hasShell()) return true;
+  const result = await writeDurableCopy(durableText(json, stamp), saveMeta(stamp, data));
+  if (!result.ok) reportSaveProblem({ kind: 'durable', code: result.code, detail: result.detail });
+  return result.ok;
+}
+
+/**
+ * The durable copy's text: a backup file (version 2, the record's members, the pension
+ * preferences) that also carries the stamp of its save. Compact: it is written at every save.
+ * @param {string} recordJson the record as save() writes it
+ * @param {SaveStamp} stamp
+ * @param {Record<string, unknown>} [prefs]
+ */
+export function durableText(recordJson, stamp, prefs = lppPreferencesOrNone()) {
+  const members = recordJson.slice(1, -1);
+  return `{"version":2${members ? `,${members}` : ''},"lppContractPreferences":${JSON.stringify(prefs)},"${DURABLE_STAMP_MEMBER}":${JSON.stringify(stamp)}}`;
+}
+
+/**
+ * What the shell lists with a snapshot of `record`.
+ * @param {SaveStamp} stamp
+ * @param {AppData} record
+ */
+export function saveMeta(stamp, record) {
+  const d = new Date(stamp.savedAt);
+  const pad = (/** @type {number} */ n) => String(n).padStart(2, '0');
+  return {
+    revision: stamp.revision,
+    savedAt: stamp.savedAt,
+    contracts: Array.isArray(record.contracts) ? record.contracts.length : 0,
+    days: Array.isArray(record.days) ? record.days.length : 0,
+    localDay: `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`,
+  };
+}
+
+/**
+ * Every stored pension preference that reads as an object, by storage key. Throws when the
+ * storage cannot be enumerated.
+ * @returns {Record<string, Record<string, any>>}
+ */
+export function storedLppPreferences() {
+  /** @type {Record<string, Record<string, any>>} */
+  const out = {};
+  for (const key of storageKeys()) {
+    if (!key.startsWith(LPP_PREFIX)) continue;
+    const value = readJsonValue(readKey(key));
+    if (isPlainObject(value)) out[key] = value;
+  }
+  return out;
+}
+
+function lppPreferencesOrNone() {
+  try {
+    return storedLppPreferences();
+  } catch (err) {
+    console.warn('Tavorin: pension preferences could not be read for the durable copy', err);
+    return {};
+  }
+}
+
+/**
+ * Stores a contract's pension preferences and saves, so the durable copy holds them too.
+ * Throws when the storage refuses the preference.
+ * @param {string} key
+ * @param {Record<string, any>} prefs
+ */
+export function writeLppPreferences(key, prefs) {
+  writeKey(key, JSON.stringify(prefs));
+  save();
 }
 
 /**

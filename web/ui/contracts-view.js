@@ -1,6 +1,5 @@
 // Contracts page: the contract form with its pay settings and the saved contracts.
-import { data, save, lppKey, readJsonObject } from '../store/store.js';
-import { writeKey } from '../store/storage.js';
+import { data, save, lppKey, readJsonObject, writeLppPreferences } from '../store/store.js';
 import {
   PAY_SETTING_KEYS,
   bvgCoordForYear,
@@ -222,7 +221,7 @@ export function saveContractForm() {
     const { key, prefs } = pendingLppClone;
     if (!readJsonObject(key)) {
       try {
-        writeKey(key, JSON.stringify(prefs));
+        writeLppPreferences(key, prefs);
       } catch (err) {
         console.warn('Copie des préférences LPP non enregistrée :', err);
       }

@@ -22,53 +22,44 @@ import { onLanguageChange } from './i18n.js';
 import { t, num } from './format.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
 import { byId, setText } from './dom.js';
-
-const OBJECT_URL_LIFETIME_MS = 1000;
+import { offerFile, failureReason } from './downloads.js';
+import { initSnapshots, restoreSnapshot, refreshSnapshots } from './snapshots-view.js';
+import { setAsideDurableCopy, keepCurrentRecord, saveBeforeReload } from '../store/recovery.js';
+import { listSnapshots } from '../store/durable.js';
 
 /**
- * Offers `content` as a file named `name`: through the host's file bridge
- * when it has one, else through the web view's own download.
+ * Offers `content` as a file named `name`: written by the desktop shell into the Downloads
+ * folder (the user is told where, or why not), else the host's file bridge or the web view's
+ * own download.
  * @param {string} name
  * @param {string} content
  * @param {string} type
  */
 export function download(name, content, type) {
-  const blob = new Blob([content], { type });
-  const bridge = /** @type {any} */ (globalThis).AndroidFiles;
-  if (bridge && typeof bridge.save === 'function') {
-    const reader = new FileReader();
-    reader.onload = () => {
-      const url = String(reader.result ?? '');
-      const comma = url.indexOf(',');
-      bridge.save(name, type || 'application/octet-stream', comma >= 0 ? url.slice(comma + 1) : '');
-    };
-    reader.readAsDataURL(blob);
-    return;
-  }
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.hidden = true;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), OBJECT_URL_LIFETIME_MS);
+  return offerFile(name, content, type);
 }
 
 /** Downloads the backup file of the record and the pension preferences. */
 export function backup() {
-  download(BACKUP_FILE_NAME, backupText(), BACKUP_TYPE);
+  return download(BACKUP_FILE_NAME, backupText(), BACKUP_TYPE);
 }
 
 /** Downloads the saved days as a CSV table. */
 export function csv() {
-  download(CSV_FILE_NAME, csvText(compute().rows), CSV_TYPE);
+  return download(CSV_FILE_NAME, csvText(compute().rows), CSV_TYPE);
 }
 
-/** Erases the stored record and the pension preferences after confirmation, then reloads. */
-export function erase() {
+/**
+ * Erases the stored record and the pension preferences after confirmation, then reloads. The
+ * durable copy goes first (kept as a snapshot): it would otherwise bring the data back.
+ */
+export async function erase() {
   if (!globalThis.confirm(ERASE_QUESTION)) return;
+  const aside = await setAsideDurableCopy();
+  if (!aside.ok) {
+    globalThis.alert(t('erase.notDone').replace('{reason}', failureReason(aside.code, aside.detail)));
+    return;
+  }
   try {
     eraseStoredData();
   } catch (err) {
@@ -107,7 +98,7 @@ async function restoreFromInput(input) {
       globalThis.alert(refusalMessage('too-large', file.size, restoreText));
       return;
     }
-    result = restoreFromBytes(new Uint8Array(await file.arrayBuffer()), { say: restoreText });
+    result = restoreBackupBytes(new Uint8Array(await file.arrayBuffer()));
   } catch (err) {
     // The file could not be read at all.
     console.warn('Tavorin: the backup file could not be read', err);
@@ -116,9 +107,47 @@ async function restoreFromInput(input) {
   } finally {
     input.value = '';
   }
+  await finishRestore(await result);
+}
+
+/**
+ * Restores a backup's bytes. Once the user has agreed, and before anything is replaced, the
+ * record as it is now is kept as a snapshot of the durable copy.
+ * @param {Uint8Array} bytes
+ */
+async function restoreBackupBytes(bytes) {
+  /** @type {Promise<boolean>} */
+  let kept = Promise.resolve(false);
+  const result = restoreFromBytes(bytes, {
+    say: restoreText,
+    confirm: (question) => {
+      const ok = globalThis.confirm(question);
+      // The snapshot's text is taken now, before the restore writes anything.
+      if (ok) kept = keepCurrentRecord();
+      return ok;
+    },
+  });
+  await kept;
+  return result;
+}
+
+/**
+ * After a restore: both copies take the restored record, then the page starts again on it.
+ * @param {import('../store/backup.js').RestoreResult} result
+ */
+async function finishRestore(result) {
   if (result.status !== 'restored' || !result.record) return;
   setData(result.record);
+  await saveBeforeReload();
   location.reload();
+}
+
+/**
+ * Restores a snapshot's text through the same checks and question as a backup file.
+ * @param {string} text
+ */
+async function restoreBackupText(text) {
+  await finishRestore(await restoreBackupBytes(new TextEncoder().encode(text)));
 }
 
 // ---------------------------------------------------------------- before-update panel
@@ -188,6 +217,8 @@ export function initData() {
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => paintUpdateTools(), { once: true });
   else setTimeout(paintUpdateTools, 0);
   onLanguageChange({ after: paintUpdateTools });
+  initSnapshots(restoreBackupText);
+  onLanguageChange({ after: () => void refreshSnapshots() });
   onLanguageChange({ before: () => diagnosticsOnScreen(), after: (was) => void (was && runDiagnostic()) });
 }
 
@@ -200,4 +231,6 @@ export const windowApi = {
   tavorinLppBackupData,
   tavorinLppRestoreData,
   runDiagnostic,
+  listSnapshots,
+  restoreSnapshot,
 };

@@ -1,8 +1,7 @@
 // @ts-check
 // The pension dialog of the contract form: loads and stores the pension
 // preferences of the form's agency and start date.
-import { lppKey, readJsonObject } from '../store/store.js';
-import { writeKey } from '../store/storage.js';
+import { lppKey, readJsonObject, writeLppPreferences } from '../store/store.js';
 import { runRenderHook } from '../payroll/render-hook.js';
 import { byId } from './dom.js';
 import { applyElementLanguages } from './i18n.js';
@@ -189,7 +188,7 @@ export function lppDialogDone() {
     console.warn('Préférences LPP non enregistrées : agence ou date de début manquante.');
   } else {
     try {
-      writeKey(key, JSON.stringify(captureLppPreferences()));
+      writeLppPreferences(key, captureLppPreferences());
       // Subject and mode act on pay at once, for every contract of that key.
       runRenderHook();
     } catch (err) {

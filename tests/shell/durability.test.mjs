@@ -1,0 +1,226 @@
+// What the user saved survives whatever the machine does to the web view's storage: a full disk
+// at start, a read-only or missing data folder, a damaged storage file, a kill right after a
+// save. The shell's durable copy brings the last save back and the page says so.
+import assert from 'node:assert/strict';
+import { open, readdir, readFile, rm, stat, statfs, truncate, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { exitOf, makeHome, mountTmpfs, runCommand, runScripted, sleep, startDisplay, startScripted, waitFor } from './harness.mjs';
+
+const run = runCommand;
+const x = await startDisplay();
+
+/** Fills the file system of `folder` until `leave` bytes are free. */
+async function fill(folder, leave) {
+  const filler = join(folder, 'filler');
+  const handle = await open(filler, 'w');
+  const chunk = Buffer.alloc(4096, 1);
+  try {
+    for (;;) {
+      const { bavail, bsize } = await statfs(folder);
+      const free = bavail * bsize;
+      if (free <= leave) break;
+      const size = Math.min(chunk.length, free - leave);
+      try {
+        await handle.write(chunk, 0, size);
+      } catch {
+        break; // ENOSPC: full
+      }
+    }
+  } finally {
+    await handle.close();
+  }
+  return filler;
+}
+
+// Reads what the page shows, then (unless `label` is null) saves a new marker in the record.
+// The marker is the profile's first name plus one contract per save, so a half-kept save shows.
+const saveScript = (label) => `
+  const alerts = [];
+  window.alert = (m) => alerts.push(String(m));
+  const seen = {
+    firstName: window.data.profile.firstName,
+    contracts: window.data.contracts.map((c) => c.agency),
+    notice: document.getElementById('tavorin-notice')?.hidden === false
+      ? document.getElementById('tavorin-notice').textContent : '',
+  };
+  let savedAt = null;
+  if (${JSON.stringify(label)} !== null) {
+    window.data.profile.firstName = ${JSON.stringify(label)};
+    window.data.contracts.push({ id: 'c-' + ${JSON.stringify(label)}, agency: ${JSON.stringify(label)}, start: '2026-01-05', end: '2026-12-31', rate: 30 });
+    window.save();
+    savedAt = Date.now();
+  }
+  return { seen, alerts, savedAt };
+`;
+
+// As saveScript, then waits for the durable copy's answer so a refused write has been reported.
+const saveAndWaitScript = (label) => `
+  const out = await (async () => { ${saveScript(label)} })();
+  await new Promise((r) => setTimeout(r, 1500));
+  return out;
+`;
+
+async function step(home, body, name) {
+  const { result, exit } = await runScripted(home, body, name);
+  assert.equal(result.error, undefined, `${name}: ${result.error}\n${exit.stderr}`);
+  assert.equal(exit.code, 0, `${name}: ${exit.stderr}`);
+  return result.value;
+}
+
+const storageFile = (home) => join(home.dataDir, 'localstorage', 'tavorin_localhost_0.localstorage');
+
+test('a full disk at start never erases the record: the last save comes back, with a message', async (t) => {
+  for (const leave of [0, 16 * 1024]) {
+    const home = await makeHome(x.display);
+    t.after(() => home.remove());
+    const share = home.env.XDG_DATA_HOME;
+    await mountTmpfs(t, share, '8m');
+    await step(home, saveScript('Ada'), `first-${leave}`);
+    const filler = await fill(share, leave);
+    // Started and closed normally on the full disk: the engine cannot open its storage.
+    const full = await step(home, saveScript(null), `full-${leave}`);
+    assert.equal(full.seen.firstName, 'Ada', `${leave} bytes free: the record is shown on the full disk`);
+    await rm(filler);
+    const after = await step(home, saveScript(null), `after-${leave}`);
+    assert.equal(after.seen.firstName, 'Ada', `${leave} bytes free: the record is back after the full disk`);
+    assert.deepEqual(after.seen.contracts, ['Ada']);
+    await run('umount', [share]);
+  }
+});
+
+test('a damaged storage file: the last save is shown after the next start, with the message', async (t) => {
+  const damages = {
+    emptied: (file) => truncate(file, 0),
+    'cut in half': async (file) => truncate(file, Math.floor((await stat(file)).size / 2)),
+    'header garbled': async (file) => {
+      const h = await open(file, 'r+');
+      await h.write(Buffer.from('this is no database'), 0, 19, 0);
+      await h.close();
+    },
+    'one page overwritten': async (file) => {
+      const h = await open(file, 'r+');
+      await h.write(Buffer.alloc(4096, 0xa5), 0, 4096, 4096);
+      await h.close();
+    },
+  };
+  for (const [name, damage] of Object.entries(damages)) {
+    const home = await makeHome(x.display);
+    t.after(() => home.remove());
+    await step(home, saveScript('Grace'), `${name}-first`);
+    await step(home, saveScript('Hopper'), `${name}-second`);
+    await damage(storageFile(home));
+    const after = await step(home, saveScript(null), `${name}-after`);
+    assert.equal(after.seen.firstName, 'Hopper', name);
+    assert.deepEqual(after.seen.contracts, ['Grace', 'Hopper'], `${name}: nothing else lost`);
+    if (name !== 'one page overwritten') {
+      // The engine may still read a file whose damaged page it does not use.
+      assert.match(after.seen.notice, /copie de sécurité automatique/, `${name}: the user is told`);
+    }
+    const again = await step(home, saveScript(null), `${name}-again`);
+    assert.equal(again.seen.firstName, 'Hopper', `${name}: still there at the start after`);
+  }
+});
+
+test('a read-only data folder: the record is shown, and saves say they failed', async (t) => {
+  const home = await makeHome(x.display);
+  t.after(() => home.remove());
+  const share = home.env.XDG_DATA_HOME;
+  await mountTmpfs(t, share, '8m');
+  await step(home, saveScript('Lin'), 'writable');
+  await run('mount', ['-o', 'remount,ro', share]);
+  const ro = await step(home, saveAndWaitScript('Mo'), 'read-only');
+  assert.equal(ro.seen.firstName, 'Lin');
+  assert.match(ro.seen.notice, /ne peuvent pas être enregistrées/);
+  assert.match(ro.alerts.join('\n'), /Impossible d’enregistrer localement/);
+  await run('mount', ['-o', 'remount,rw', share]);
+  const back = await step(home, saveScript(null), 'writable-again');
+  assert.equal(back.seen.firstName, 'Lin', 'the refused change was never reported as saved');
+});
+
+test('a data folder that cannot be created is reported at start', async (t) => {
+  const home = await makeHome(x.display);
+  t.after(() => home.remove());
+  const blocker = join(home.root, 'not-a-folder');
+  await writeFile(blocker, 'x');
+  home.env.XDG_DATA_HOME = join(blocker, 'share');
+  const seen = await step(home, saveAndWaitScript('Nina'), 'no-folder');
+  assert.match(seen.seen.notice, /ne peuvent pas être enregistrées/);
+});
+
+test('SIGKILL of the process tree 100 ms and 250 ms after a save loses nothing', async (t) => {
+  const home = await makeHome(x.display);
+  t.after(() => home.remove());
+  let expected = '';
+  const lost = [];
+  for (const delay of [100, 250]) {
+    for (let trial = 1; trial <= 10; trial++) {
+      const label = `k${delay}-${trial}`;
+      const { app, result } = await startScripted(home, saveScript(label), { name: label });
+      assert.equal(result.error, undefined, result.error);
+      const { seen, savedAt } = result.value;
+      if (seen.firstName !== expected) lost.push(`${expected} (found ${seen.firstName})`);
+      await sleep(Math.max(0, savedAt + delay - Date.now()));
+      process.kill(-app.child.pid, 'SIGKILL');
+      await exitOf(app, `${label} after SIGKILL`);
+      expected = label;
+    }
+  }
+  const last = await step(home, saveScript(null), 'last');
+  if (last.seen.firstName !== expected) lost.push(expected);
+  t.diagnostic(`saves killed: 20, lost: ${lost.length}`);
+  assert.deepEqual(lost, []);
+});
+
+test('the durable copy keeps dated snapshots that the data view lists and restores', async (t) => {
+  const home = await makeHome(x.display);
+  t.after(() => home.remove());
+  await step(home, saveScript('One'), 'one');
+  await step(home, saveScript('Two'), 'two');
+  const record = join(home.dataDir, 'record');
+  const names = await readdir(record);
+  assert.ok(names.includes('record.json'), names.join(', '));
+  const snapshot = JSON.parse(await readFile(join(record, 'record.json'), 'utf8'));
+  assert.equal(snapshot.version, 2);
+  assert.equal(snapshot.profile.firstName, 'Two');
+  const restored = await step(
+    home,
+    `
+    window.confirm = () => true;
+    const rows = await window.listSnapshots();
+    const older = rows.find((r) => r.kind === 'save' && r.contracts === 1);
+    await window.restoreSnapshot(older.id);
+    return rows.length;
+    `,
+    'restore',
+  );
+  assert.ok(restored >= 2);
+  const after = await step(home, saveScript(null), 'after-restore');
+  assert.equal(after.seen.firstName, 'One');
+});
+
+test('two starts on one data folder: one window; the second process exits 0', async (t) => {
+  for (const bus of [false, true]) {
+    const home = await makeHome(x.display);
+    t.after(() => home.remove());
+    if (bus) {
+      const daemon = await run('dbus-daemon', ['--session', '--fork', '--print-address=1', '--print-pid=1']);
+      const [address, pid] = daemon.stdout.trim().split('\n');
+      home.env.DBUS_SESSION_BUS_ADDRESS = address;
+      t.after(() => process.kill(Number(pid), 'SIGTERM'));
+    }
+    const first = await startScripted(home, saveScript('First'), { name: `first-${bus}` });
+    const second = await startScripted(home, saveScript('Second'), { name: `second-${bus}` }).catch((e) => e);
+    // The second start never runs the page: it exits with 0 and no result.
+    assert.ok(second instanceof Error && /exited \(0\) without a result/.test(second.message), String(second));
+    const ids = await waitFor('the one window', async () => {
+      const out = await run('xdotool', ['search', '--name', '^Tavorin V1\\.6$'], { env: { ...process.env, DISPLAY: x.display } }).catch(() => ({ stdout: '' }));
+      return out.stdout.split('\n').filter(Boolean);
+    });
+    assert.equal(ids.length, 1, `bus ${bus}: windows ${ids.join(', ')}`);
+    first.app.child.kill('SIGTERM');
+    await exitOf(first.app, 'the first instance');
+    const after = await step(home, saveScript(null), `after-${bus}`);
+    assert.equal(after.seen.firstName, 'First', `bus ${bus}`);
+  }
+});

@@ -1,0 +1,223 @@
+// @ts-check
+// Start-up with the shell's durable copy: which of the two copies of the record the page starts
+// from. The web view's storage is the working copy; the engine may lose it (a full disk at start,
+// a damaged file), and the durable copy then brings the last save back.
+import { readKey } from './storage.js';
+import {
+  STORE,
+  SAVE_STAMP_KEY,
+  DURABLE_STAMP_MEMBER,
+  defaultData,
+  recordFromStoredText,
+  recordFromParsed,
+  readSaveStamp,
+  saveStampFrom,
+  data,
+  setData,
+  latestRevision,
+  lastDurableWrite,
+  noteRevision,
+  save,
+  durableText,
+  saveMeta,
+  storedLppPreferences,
+} from './store.js';
+import { applyStorageChanges, lppChanges } from './backup.js';
+import { hasShell, keepSnapshot, removeDurableCopy } from './durable.js';
+
+/**
+ * @typedef {import('./store.js').AppData} AppData
+ * @typedef {import('./store.js').SaveStamp} SaveStamp
+ * @typedef {{ record: AppData, stamp: SaveStamp | null }} StorageCopy
+ * @typedef {{ record: AppData, stamp: SaveStamp | null, prefs: unknown }} DurableCopy
+ * @typedef {{ savedAt: number | null, contracts: number, days: number }} CopySummary
+ * @typedef {{ storage: CopySummary, durable: CopySummary }} Conflict
+ * @typedef {'storage' | 'durable' | 'ask'} StartSource
+ * @typedef {{ source: 'storage' | 'durable' | 'none', recovered: null | { savedAt: number | null },
+ *   keptOther: boolean, problem: null | { code: string, detail: string }, storageRefused: boolean }} StartOutcome
+ */
+
+/**
+ * The durable copy read from its text; null when it is not a usable record.
+ * @param {string | null} text
+ * @returns {DurableCopy | null}
+ */
+export function parseDurableCopy(text) {
+  if (typeof text !== 'string') return null;
+  let parsed;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  const record = recordFromParsed(parsed);
+  if (!record) return null;
+  return { record, stamp: saveStampFrom(parsed[DURABLE_STAMP_MEMBER]), prefs: parsed.lppContractPreferences };
+}
+
+/**
+ * Which copy holds the user's last save. The stamps are written by the same save into both
+ * copies, so a higher revision is the later save; the same revision with another time, or a
+ * storage copy without a stamp (written by an older version), cannot be ordered.
+ * @param {{ stamp: SaveStamp | null } | null} storage
+ * @param {{ stamp: SaveStamp | null } | null} durable
+ * @returns {StartSource}
+ */
+export function chooseStartSource(storage, durable) {
+  if (!durable) return 'storage';
+  if (!storage) return 'durable';
+  const a = storage.stamp;
+  const b = durable.stamp;
+  if (!b) return 'storage';
+  if (!a) return 'ask';
+  if (a.revision !== b.revision) return a.revision > b.revision ? 'storage' : 'durable';
+  return a.savedAt === b.savedAt ? 'storage' : 'ask';
+}
+
+/**
+ * @param {AppData} record
+ * @param {SaveStamp | null} stamp
+ * @returns {CopySummary}
+ */
+function summary(record, stamp) {
+  return {
+    savedAt: stamp ? stamp.savedAt : null,
+    contracts: Array.isArray(record.contracts) ? record.contracts.length : 0,
+    days: Array.isArray(record.days) ? record.days.length : 0,
+  };
+}
+
+/**
+ * Puts the durable copy back into the web view's storage: the record, its stamp and the
+ * pension preferences, as one change. False when the storage refuses or does not keep it.
+ * @param {DurableCopy} copy
+ */
+function writeBack(copy) {
+  const json = JSON.stringify(copy.record);
+  try {
+    /** @type {Map<string, string | null>} */
+    const changes = new Map([[STORE, json]]);
+    if (copy.stamp) changes.set(SAVE_STAMP_KEY, JSON.stringify(copy.stamp));
+    for (const [key, value] of lppChanges(copy.prefs ?? {})) changes.set(key, value);
+    applyStorageChanges(changes);
+    return readKey(STORE) === json;
+  } catch (err) {
+    console.warn('Tavorin: the durable copy could not be put back into storage', err);
+    return false;
+  }
+}
+
+/**
+ * Loads the record at start. Without a shell (`durable` null) this is the plain load from
+ * storage. With one, the copy holding the last save wins; the other one, when the two cannot be
+ * ordered, is asked about (`ask` answers true for the durable copy) and kept as a snapshot.
+ * @param {null | { text: string | null, problem: null | { code: string, detail: string } }} durable
+ * @param {{ ask: (conflict: Conflict) => boolean }} hooks
+ * @returns {StartOutcome}
+ */
+export function settleStartRecord(durable, hooks) {
+  const text = readKey(STORE);
+  const storedRecord = recordFromStoredText(text);
+  /** @type {StorageCopy | null} */
+  const storage = storedRecord ? { record: storedRecord, stamp: readSaveStamp() } : null;
+  /** @type {StartOutcome} */
+  const outcome = { source: 'none', recovered: null, keptOther: false, problem: durable?.problem ?? null, storageRefused: false };
+  if (!durable) {
+    setData(storage?.record ?? defaultData());
+    noteRevision(storage?.stamp?.revision ?? 0);
+    outcome.source = storage ? 'storage' : 'none';
+    return outcome;
+  }
+  const copy = parseDurableCopy(durable.text);
+  noteRevision(Math.max(storage?.stamp?.revision ?? 0, copy?.stamp?.revision ?? 0));
+  let source = chooseStartSource(storage, copy);
+  if (source === 'ask' && storage && copy) {
+    const takeDurable = hooks.ask({ storage: summary(storage.record, storage.stamp), durable: summary(copy.record, copy.stamp) });
+    keepOther(takeDurable ? storage : copy, takeDurable ? null : copy.prefs);
+    outcome.keptOther = true;
+    source = takeDurable ? 'durable' : 'storage';
+  }
+  if (source === 'durable' && copy) {
+    setData(copy.record);
+    outcome.source = 'durable';
+    if (!outcome.keptOther) outcome.recovered = { savedAt: copy.stamp?.savedAt ?? null };
+    outcome.storageRefused = !writeBack(copy);
+    if (outcome.keptOther) save();
+    return outcome;
+  }
+  setData(storage?.record ?? defaultData());
+  outcome.source = storage ? 'storage' : 'none';
+  if (storage && (outcome.keptOther || !copy || !storage.stamp || (copy.stamp?.revision ?? -1) < storage.stamp.revision)) {
+    // The durable copy lags behind (a write that never reached the disk, or none yet): bring it
+    // up to date now rather than at the next change.
+    save();
+  }
+  return outcome;
+}
+
+/**
+ * Keeps the copy that was not chosen as a snapshot, so that nothing is lost by the choice.
+ * @param {StorageCopy | DurableCopy} copy
+ * @param {unknown} prefs the copy's own preferences (null: those in storage)
+ */
+function keepOther(copy, prefs) {
+  const stamp = copy.stamp ?? { revision: 0, savedAt: Date.now() };
+  let ownPrefs = prefs;
+  if (ownPrefs === null || typeof ownPrefs !== 'object') {
+    try {
+      ownPrefs = storedLppPreferences();
+    } catch {
+      ownPrefs = {};
+    }
+  }
+  const text = durableText(JSON.stringify(copy.record), stamp, /** @type {Record<string, unknown>} */ (ownPrefs));
+  void keepSnapshot(text, saveMeta(stamp, copy.record)).then((result) => {
+    if (!result.ok) console.warn('Tavorin: the other copy of the record could not be kept', result);
+  });
+}
+
+/** The stamp and description of the record as it is now, for a snapshot of it. */
+function currentCopy() {
+  const stamp = { revision: latestRevision(), savedAt: Date.now() };
+  /** @type {Record<string, unknown>} */
+  let prefs = {};
+  try {
+    prefs = storedLppPreferences();
+  } catch {
+    // kept without preferences rather than not at all
+  }
+  return { text: durableText(JSON.stringify(data), stamp, prefs), meta: saveMeta(stamp, data) };
+}
+
+/**
+ * Keeps the record as it is now as a snapshot of its own, before a restore replaces it.
+ * Without a shell there is nothing to keep it in.
+ * @returns {Promise<boolean>} whether it was kept
+ */
+export async function keepCurrentRecord() {
+  if (!hasShell()) return false;
+  const { text, meta } = currentCopy();
+  const result = await keepSnapshot(text, meta);
+  if (!result.ok) console.warn('Tavorin: the record could not be kept before the change', result);
+  return result.ok;
+}
+
+/**
+ * Before an erase: keeps the record as a snapshot and removes the durable copy, which would
+ * otherwise bring the erased data back at the next start.
+ * @returns {Promise<{ ok: true } | { ok: false, code: string, detail: string }>}
+ */
+export async function setAsideDurableCopy() {
+  if (!hasShell()) return { ok: true };
+  await keepCurrentRecord();
+  return removeDurableCopy();
+}
+
+/**
+ * Saves the record and waits for the durable copy, before a reload starts the page again.
+ * @returns {Promise<boolean>} whether both copies took the record
+ */
+export async function saveBeforeReload() {
+  const stored = save();
+  return (await lastDurableWrite()) && stored;
+}

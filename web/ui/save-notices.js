@@ -1,0 +1,71 @@
+// @ts-check
+// What the user is told about their data's safety: a save that did not happen, the durable copy
+// that brought the data back at start, a data folder that takes no writes, and the choice
+// between two copies that cannot be ordered.
+import { onSaveProblem } from '../store/store.js';
+import { t } from './format.js';
+import { failureReason } from './downloads.js';
+import { showNotice } from './notice.js';
+import { snapshotTime } from './snapshots-view.js';
+
+/** @typedef {import('../store/recovery.js').StartOutcome} StartOutcome */
+/** @typedef {import('../store/recovery.js').Conflict} Conflict */
+/** @typedef {import('../store/recovery.js').CopySummary} CopySummary */
+
+/**
+ * @param {string} text
+ * @param {Record<string, string | number>} values
+ */
+function fill(text, values) {
+  return text.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+}
+
+let durableProblemShown = false;
+
+/** Alerts for saves that did not happen; the durable copy's failure once per session. */
+export function wireSaveNotices() {
+  onSaveProblem((problem) => {
+    if (problem.kind === 'storage') {
+      globalThis.alert(t('save.failed'));
+      return;
+    }
+    // The work goes on in memory; saying it at every change would only get in the way.
+    if (durableProblemShown) return;
+    durableProblemShown = true;
+    globalThis.alert(`${t('save.failed')}\n${fill(t('save.durableReason'), { reason: failureReason(problem.code, problem.detail) })}`);
+  });
+}
+
+/** @param {number | null} ms */
+function when(ms) {
+  return ms === null ? t('start.unknownDate') : snapshotTime(ms);
+}
+
+/** @param {CopySummary} copy */
+function describe(copy) {
+  return fill(t('start.copySummary'), { date: when(copy.savedAt), contracts: copy.contracts, days: copy.days });
+}
+
+/**
+ * Asks which of two copies that cannot be ordered to start from; true for the durable copy.
+ * @param {Conflict} conflict
+ */
+export function askStartCopy(conflict) {
+  return globalThis.confirm(fill(t('start.conflict'), { durable: describe(conflict.durable), storage: describe(conflict.storage) }));
+}
+
+/**
+ * Tells the user what the start-up did with their data, when it did more than load it.
+ * @param {StartOutcome} outcome
+ */
+export function reportStartOutcome(outcome) {
+  if (outcome.problem) {
+    durableProblemShown = true;
+    showNotice({ kind: 'error', text: fill(t('start.noStorage'), { reason: failureReason(outcome.problem.code, outcome.problem.detail) }) });
+    return;
+  }
+  if (outcome.recovered) {
+    const text = fill(t('start.recovered'), { date: when(outcome.recovered.savedAt) });
+    showNotice({ kind: 'info', text: outcome.storageRefused ? `${text} ${t('start.storageRefused')}` : text });
+  }
+}
