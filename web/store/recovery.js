@@ -16,7 +16,7 @@ import {
   setData,
   latestRevision,
   lastDurableWrite,
-  noteRevision,
+  startRevisionsAt,
   save,
   durableText,
   saveMeta,
@@ -124,12 +124,12 @@ export function settleStartRecord(durable, hooks) {
   const outcome = { source: 'none', recovered: null, keptOther: false, problem: durable?.problem ?? null, storageRefused: false };
   if (!durable) {
     setData(storage?.record ?? defaultData());
-    noteRevision(storage?.stamp?.revision ?? 0);
+    startRevisionsAt(storage?.stamp?.revision ?? 0);
     outcome.source = storage ? 'storage' : 'none';
     return outcome;
   }
   const copy = parseDurableCopy(durable.text);
-  noteRevision(Math.max(storage?.stamp?.revision ?? 0, copy?.stamp?.revision ?? 0));
+  startRevisionsAt(Math.max(storage?.stamp?.revision ?? 0, copy?.stamp?.revision ?? 0));
   let source = chooseStartSource(storage, copy);
   if (source === 'ask' && storage && copy) {
     const takeDurable = hooks.ask({ storage: summary(storage.record, storage.stamp), durable: summary(copy.record, copy.stamp) });

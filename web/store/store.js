@@ -220,7 +220,11 @@ export function recordFromParsed(value) {
   };
   record.settings = settings;
   record.payment = { holiday: 'held', thirteenth: 'held', ...(isPlainObject(parsed.payment) ? parsed.payment : {}) };
-  record.reserveRequests = Array.isArray(parsed.reserveRequests) ? parsed.reserveRequests : [];
+  record.reserveRequests = Array.isArray(parsed.reserveRequests) ? parsed.reserveRequests.filter(isPlainObject) : [];
+  // Entries that are not records at all (written by an older version's restore) would break
+  // every view that reads the list; they carry nothing that could be kept.
+  record.contracts = parsed.contracts.filter(isPlainObject);
+  record.days = parsed.days.filter(isPlainObject);
   // A missing or broken report profile would break every render; anything
   // else is taken as stored.
   if (!isPlainObject(parsed.reportProfile)) record.reportProfile = defaultReportProfile();
@@ -276,9 +280,12 @@ export function lastDurableWrite() {
   return durableWrite;
 }
 
-/** @param {number} revision a save known to exist; later saves count on from it */
-export function noteRevision(revision) {
-  if (Number.isFinite(revision) && revision > lastRevision) lastRevision = revision;
+/**
+ * At start: the newest save either copy holds; later saves count on from it.
+ * @param {number} revision
+ */
+export function startRevisionsAt(revision) {
+  lastRevision = Number.isSafeInteger(revision) && revision > 0 ? revision : 0;
 }
 
 /** The stamp of the stored record, or null when absent or unreadable. @returns {SaveStamp | null} */

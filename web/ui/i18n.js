@@ -301,7 +301,16 @@ export function setAppLanguage(lang) {
     // Applies to this run only.
   }
   fillMonthSelects();
-  const tokens = languageHooks.map((hook) => hook.before?.());
+  // One view that fails on its data must not stop the others from changing language.
+  const guarded = (/** @type {() => unknown} */ fn) => {
+    try {
+      return fn();
+    } catch (err) {
+      console.error('Tavorin: a view failed to change language', err);
+      return undefined;
+    }
+  };
+  const tokens = languageHooks.map((hook) => guarded(() => hook.before?.()));
   renderAll();
-  languageHooks.forEach((hook, i) => hook.after?.(tokens[i]));
+  languageHooks.forEach((hook, i) => guarded(() => hook.after?.(tokens[i])));
 }
