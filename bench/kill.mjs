@@ -1,9 +1,11 @@
 // What survives a SIGKILL of the whole process tree (the shell, the web engine's web and network
-// processes) shortly after the page wrote to local storage. Each run reads what the previous run
-// left, writes its own value, and is killed a given time after the write; the next run tells
-// whether that write survived. Prints the writes lost per delay; never fails.
+// processes) shortly after a write: a raw local storage write ("storage"), and the page's own
+// save, which also hands the record to the shell's durable copy ("save"). Each run reads what the
+// previous run left, writes its own value, and is killed a given time after the write; the next
+// run tells whether that write survived. Prints the writes lost per delay; never fails.
 //
 //   node bench/kill.mjs [--delays 0,100,250,400,500,600,750,1000] [--trials 5] [--size 200000]
+//                       [--through storage,save]
 import { readFile, rm, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { TESTABLE, exitOf, killLaunched, launch, makeHome, runScripted, sleep, startX, waitFor } from '../tests/shell/harness.mjs';
@@ -18,13 +20,24 @@ const DELAYS = option('delays', '0,100,250,400,500,600,750,1000').split(',').map
 const TRIALS = Number(option('trials', '5'));
 const SIZE = Number(option('size', '200000'));
 const KEY = 'tavorin-kill-probe';
+const THROUGH = option('through', 'storage,save').split(',');
 
-const script = (label) => `
+const scripts = {
+  storage: (label) => `
   const previous = localStorage.getItem(${JSON.stringify(KEY)});
   localStorage.setItem(${JSON.stringify(KEY)}, JSON.stringify({ label: ${JSON.stringify(label)}, payload: 'x'.repeat(${SIZE}) }));
   const writtenAt = performance.timeOrigin + performance.now();
   return { previous: previous === null ? null : JSON.parse(previous).label, writtenAt };
-`;
+`,
+  save: (label) => `
+  const previous = window.data.profile.firstName || null;
+  window.data.profile.firstName = ${JSON.stringify(label)};
+  window.data.profile.street = 'x'.repeat(${SIZE});
+  window.save();
+  const writtenAt = performance.timeOrigin + performance.now();
+  return { previous, writtenAt };
+`,
+};
 
 async function main() {
   if (!existsSync(TESTABLE)) {
@@ -32,6 +45,15 @@ async function main() {
     return;
   }
   const x = await startX();
+  try {
+    for (const through of THROUGH) await measure(x, through, scripts[through]);
+  } finally {
+    killLaunched();
+    await x.stop();
+  }
+}
+
+async function measure(x, through, script) {
   const home = await makeHome(x.display);
   try {
     const stats = new Map(DELAYS.map((d) => [d, { actual: [], lost: 0, kept: 0 }]));
@@ -78,7 +100,7 @@ async function main() {
     record(last.result.value?.previous);
 
     const median = (l) => [...l].sort((a, b) => a - b)[l.length >> 1];
-    console.log(`Kill after write: SIGKILL of the whole process tree, ${TRIALS} trials per delay, ${SIZE} byte value.`);
+    console.log(`Kill after write (${through}): SIGKILL of the whole process tree, ${TRIALS} trials per delay, ${SIZE} byte value.`);
     console.log(`${'delay ms'.padStart(9)}${'actual ms (median)'.padStart(20)}${'kept'.padStart(6)}${'lost'.padStart(6)}`);
     for (const [delay, s] of stats) {
       console.log(`${String(delay).padStart(9)}${median(s.actual).toFixed(0).padStart(20)}${String(s.kept).padStart(6)}${String(s.lost).padStart(6)}`);
@@ -86,7 +108,6 @@ async function main() {
   } finally {
     killLaunched();
     await home.remove();
-    await x.stop();
   }
 }
 

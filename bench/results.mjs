@@ -15,6 +15,7 @@ const BENCHES = [
   { script: 'bench/size.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/shell.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/kill.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
+  { script: 'bench/durable.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
 ];
 
 /** @returns {Promise<string>} the benchmark's output */

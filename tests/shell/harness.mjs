@@ -92,6 +92,11 @@ export async function makeHome(display, extra = {}) {
     env,
     dataDir: join(dirs.XDG_DATA_HOME, 'ch.tavorin.desktop'),
     async remove() {
+      // A test may have mounted a small or read-only file system inside the home.
+      const mounts = (await readFile('/proc/mounts', 'utf8').catch(() => '')).split('\n').map((l) => l.split(' ')[1] ?? '');
+      for (const point of mounts.filter((m) => m.startsWith(`${root}/`)).reverse()) {
+        await run('umount', ['-l', point]).catch(() => {});
+      }
       await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };

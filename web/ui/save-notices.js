@@ -60,7 +60,6 @@ export function askStartCopy(conflict) {
  */
 export function reportStartOutcome(outcome) {
   if (outcome.problem) {
-    durableProblemShown = true;
     showNotice({ kind: 'error', text: fill(t('start.noStorage'), { reason: failureReason(outcome.problem.code, outcome.problem.detail) }) });
     return;
   }
