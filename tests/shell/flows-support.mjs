@@ -102,7 +102,7 @@ export async function startFlowDriver(home) {
       }
     },
   };
-  await wd.until('the page to load', "document.readyState === 'complete' && !!document.querySelector('#sidebar .nav-btn')");
+  await wd.until('the page to load', "document.documentElement.dataset.started === '1' && !!document.querySelector('#sidebar .nav-btn')");
   return wd;
 }
 

@@ -189,14 +189,16 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     await wd.click(nav('reports'));
     await wd.choose('#report-template', 'baumont');
     assert.equal(await wd.chosen('#report-week'), `Semaine ${week.key}`);
-    // This web view has no file share sheet: the report is downloaded and the user told so.
+    // This web view has no file share sheet: the shell saves the report and the page says where.
     await wd.click('#report-email-send');
-    assert.equal(
-      await wd.acceptDialog('the report message'),
-      'Le rapport PDF a été créé. Sur ce navigateur, le partage direct de fichiers n’est pas disponible : le PDF vient d’être téléchargé.',
+    const expectedName = `Rapport_Baumont_AG_Semaine_${week.key}_Léa_Dupont.pdf`;
+    const notice = await wd.until(
+      'the message naming the saved file',
+      "document.getElementById('tavorin-notice')?.hidden === false && document.querySelector('#tavorin-notice .notice-bar-text').textContent",
     );
+    assert.equal(notice, `Enregistré dans Downloads : ${expectedName}`);
     const name = await downloaded(downloads, (n) => n.endsWith('.pdf'), 'the report file');
-    assert.equal(name, `Rapport_Baumont_AG_Semaine_${week.key}_Léa_Dupont.pdf`);
+    assert.equal(name, expectedName);
     const info = await waitFor('a complete PDF', () =>
       run('pdfinfo', [join(downloads, name)]).then((r) => r.stdout, () => ''),
     );

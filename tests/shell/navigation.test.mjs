@@ -81,7 +81,7 @@ test('links, forms and scripts cannot take the window to another origin or a loc
     await home.remove();
   });
   await waitFor('the page to load', () =>
-    wd.execute("return document.readyState === 'complete' && !!document.querySelector('#sidebar .nav-btn')"),
+    wd.execute("return document.documentElement.dataset.started === '1' && !!document.querySelector('#sidebar .nav-btn')"),
   );
   // A marker that any navigation, reload included, would wipe out.
   const marker = `m${Date.now()}`;

@@ -10,7 +10,7 @@ const x = await startDisplay();
 
 const pageReady = (wd) =>
   waitFor('the page to load', () =>
-    wd.execute("return document.readyState === 'complete' && !!document.querySelector('#sidebar .nav-btn')"),
+    wd.execute("return document.documentElement.dataset.started === '1' && !!document.querySelector('#sidebar .nav-btn')"),
   );
 
 test('sidebar buttons show their views in the real window', async (t) => {
@@ -38,7 +38,7 @@ test('sidebar buttons show their views in the real window', async (t) => {
   // Reloading (restore and erase do) navigates the top level within the origin.
   await wd.execute('window.__beforeReload = true; location.reload()');
   await waitFor('the reloaded page', () =>
-    wd.execute("return document.readyState === 'complete' && window.__beforeReload === undefined && !!document.querySelector('#sidebar .nav-btn')"),
+    wd.execute("return document.documentElement.dataset.started === '1' && window.__beforeReload === undefined && !!document.querySelector('#sidebar .nav-btn')"),
   );
   assert.equal(await wd.url(), 'tavorin://localhost/index.html');
 });
