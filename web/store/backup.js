@@ -3,7 +3,7 @@
 // storage accessor. Restore and erase change several keys as one unit: when
 // the storage refuses any change, every key already touched is put back.
 import { readKey, writeKey, removeKey, storageKeys } from './storage.js';
-import { STORE, LPP_PREFIX, data, defaults, defaultData, completeContractTexts } from './store.js';
+import { STORE, LPP_PREFIX, data, defaults, defaultData, completeContractTexts, storedLppPreferences } from './store.js';
 
 /** @typedef {import('./store.js').AppData} AppData */
 
@@ -53,24 +53,13 @@ function isPlainObject(v) {
  * @returns {Record<string, Record<string, any>>}
  */
 export function tavorinLppBackupData() {
-  /** @type {Record<string, Record<string, any>>} */
-  const out = {};
   try {
-    for (const key of storageKeys()) {
-      if (!key.startsWith(LPP_PREFIX)) continue;
-      const text = readKey(key);
-      if (text === null) continue;
-      try {
-        const value = JSON.parse(text);
-        if (isPlainObject(value)) out[key] = value;
-      } catch {
-        // An unreadable preference is left out of the backup.
-      }
-    }
+    return storedLppPreferences();
   } catch (err) {
+    // An unreadable preference is left out; a storage that cannot be listed gives none.
     console.warn('Tavorin: pension preferences could not be read for the backup', err);
+    return {};
   }
-  return out;
 }
 
 /**
