@@ -75,16 +75,16 @@ async function shellDownload(name, content) {
   if (!result.ok) {
     showNotice({
       kind: 'error',
-      text: t('download.failed').replace('{name}', name).replace('{reason}', failureReason(result.code, result.detail)),
-      actions: [{ label: t('download.retry'), run: () => void shellDownload(name, content) }],
+      text: () => t('download.failed').replace('{name}', name).replace('{reason}', failureReason(result.code, result.detail)),
+      actions: [{ label: () => t('download.retry'), run: () => void shellDownload(name, content) }],
     });
     return { status: 'failed', code: String(result.code), detail: String(result.detail ?? '') };
   }
   const saved = { status: /** @type {const} */ ('saved'), name: String(result.name), path: String(result.path), folderName: String(result.folderName) };
   showNotice({
     kind: 'success',
-    text: t('download.saved').replace('{folder}', saved.folderName).replace('{name}', saved.name),
-    actions: [{ label: t('download.open'), run: () => void shellCall('app|show_download', { path: saved.path }) }],
+    text: () => t('download.saved').replace('{folder}', saved.folderName).replace('{name}', saved.name),
+    actions: [{ label: () => t('download.open'), run: () => void shellCall('app|show_download', { path: saved.path }) }],
   });
   return saved;
 }

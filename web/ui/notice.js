@@ -3,13 +3,22 @@
 // file was saved, why it was not, the data brought back at start. It does not block the user,
 // holds its own buttons, and stays until closed or replaced.
 import { t } from './format.js';
+import { onLanguageChange } from './i18n.js';
 
 const BAR_ID = 'tavorin-notice';
 
 /**
- * @typedef {{ label: string, run: () => void }} NoticeAction
- * @typedef {{ text: string, kind?: 'info' | 'success' | 'error', actions?: NoticeAction[] }} Notice
+ * A text, or what composes it in the current language (composed again when the language changes).
+ * @typedef {string | (() => string)} NoticeText
+ * @typedef {{ label: NoticeText, run: () => void }} NoticeAction
+ * @typedef {{ text: NoticeText, kind?: 'info' | 'success' | 'error', actions?: NoticeAction[] }} Notice
  */
+
+/** @type {Notice | null} */
+let shown = null;
+
+/** @param {NoticeText} text */
+const compose = (text) => (typeof text === 'function' ? text() : text);
 
 function bar() {
   let el = document.getElementById(BAR_ID);
@@ -29,7 +38,13 @@ function bar() {
  * Shows a notice in place of the one shown, if any.
  * @param {Notice} notice
  */
-export function showNotice({ text, kind = 'info', actions = [] }) {
+export function showNotice(notice) {
+  shown = notice;
+  paint(notice);
+}
+
+/** @param {Notice} notice */
+function paint({ text, kind = 'info', actions = [] }) {
   const el = bar();
   el.replaceChildren();
   el.dataset.kind = kind;
@@ -37,7 +52,7 @@ export function showNotice({ text, kind = 'info', actions = [] }) {
   el.setAttribute('role', kind === 'error' ? 'alert' : 'status');
   const message = document.createElement('p');
   message.className = 'notice-bar-text';
-  message.textContent = text;
+  message.textContent = compose(text);
   el.appendChild(message);
   const buttons = document.createElement('div');
   buttons.className = 'notice-bar-actions';
@@ -45,7 +60,7 @@ export function showNotice({ text, kind = 'info', actions = [] }) {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'btn';
-    button.textContent = action.label;
+    button.textContent = compose(action.label);
     button.addEventListener('click', () => {
       hideNotice();
       action.run();
@@ -63,6 +78,7 @@ export function showNotice({ text, kind = 'info', actions = [] }) {
 }
 
 export function hideNotice() {
+  shown = null;
   const el = document.getElementById(BAR_ID);
   if (el) el.hidden = true;
 }
@@ -72,3 +88,5 @@ export function noticeText() {
   const el = document.getElementById(BAR_ID);
   return el && !el.hidden ? (el.querySelector('.notice-bar-text')?.textContent ?? '') : '';
 }
+
+onLanguageChange({ after: () => void (shown && paint(shown)) });

@@ -59,12 +59,14 @@ export function askStartCopy(conflict) {
  * @param {StartOutcome} outcome
  */
 export function reportStartOutcome(outcome) {
-  if (outcome.problem) {
-    showNotice({ kind: 'error', text: fill(t('start.noStorage'), { reason: failureReason(outcome.problem.code, outcome.problem.detail) }) });
-    return;
-  }
-  if (outcome.recovered) {
-    const text = fill(t('start.recovered'), { date: when(outcome.recovered.savedAt) });
-    showNotice({ kind: 'info', text: outcome.storageRefused ? `${text} ${t('start.storageRefused')}` : text });
-  }
+  const { problem, recovered, storageRefused } = outcome;
+  if (!problem && !recovered) return;
+  const text = () => {
+    const parts = [];
+    if (recovered) parts.push(fill(t('start.recovered'), { date: when(recovered.savedAt) }));
+    if (recovered && storageRefused) parts.push(t('start.storageRefused'));
+    if (problem) parts.push(fill(t('start.noStorage'), { reason: failureReason(problem.code, problem.detail) }));
+    return parts.join(' ');
+  };
+  showNotice({ kind: problem ? 'error' : 'info', text });
 }

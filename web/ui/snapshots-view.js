@@ -15,14 +15,17 @@ let restoreText = async () => {};
  * @param {number} ms
  */
 export function snapshotTime(ms) {
-  return new Intl.DateTimeFormat(localeForLang(), { dateStyle: 'medium', timeStyle: 'short' }).format(new Date(ms));
+  return new Intl.DateTimeFormat(localeForLang(), { dateStyle: 'medium', timeStyle: 'medium' }).format(new Date(ms));
 }
 
 /**
  * The rows of the list.
- * @param {SnapshotInfo[]} list
+ * @param {SnapshotInfo[]} all
  */
-export function snapshotRows(list) {
+export function snapshotRows(all) {
+  // The day's snapshot of a save still among the last saves is the same file: listed once.
+  const saves = new Set(all.filter((s) => s.kind === 'save').map((s) => s.revision));
+  const list = all.filter((s) => s.kind !== 'day' || !saves.has(s.revision));
   if (!list.length) return `<p class="muted">${esc(t('snapshots.none'))}</p>`;
   const head = `<thead><tr><th scope="col">${esc(t('snapshots.when'))}</th><th scope="col">${esc(t('snapshots.kind'))}</th><th scope="col">${esc(t('snapshots.contracts'))}</th><th scope="col">${esc(t('snapshots.days'))}</th><th scope="col"><span class="visually-hidden">${esc(t('snapshots.action'))}</span></th></tr></thead>`;
   const rows = list
