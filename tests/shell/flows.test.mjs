@@ -192,9 +192,10 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     // This web view has no file share sheet: the shell saves the report and the page says where.
     await wd.click('#report-email-send');
     const expectedName = `Rapport_Baumont_AG_Semaine_${week.key}_Léa_Dupont.pdf`;
+    // The backup's message may still be shown until the report's replaces it.
     const notice = await wd.until(
       'the message naming the saved file',
-      "document.getElementById('tavorin-notice')?.hidden === false && document.querySelector('#tavorin-notice .notice-bar-text').textContent",
+      "document.getElementById('tavorin-notice')?.hidden === false && /\\.pdf$/.test(document.querySelector('#tavorin-notice .notice-bar-text').textContent) && document.querySelector('#tavorin-notice .notice-bar-text').textContent",
     );
     assert.equal(notice, `Enregistré dans Downloads : ${expectedName}`);
     const name = await downloaded(downloads, (n) => n.endsWith('.pdf'), 'the report file');
