@@ -185,13 +185,3 @@ test('a save the storage takes without keeping, or that the durable copy refuses
   assert.equal(await store.lastDurableWrite(), false);
   assert.equal(problems[0].kind, 'durable');
 });
-
-test('load drops list entries that are not records at all', () => {
-  useStorage(memoryStorage());
-  const day = { date: '2026-03-02', hours: 8, note: '', contractId: 'c', mealEligible: true, travelEligible: true, otherEligible: true };
-  writeKey(store.STORE, JSON.stringify({ contracts: [null, 3, 'x', { id: 'c', agency: 'A' }], days: [null, 5, 'x', [], day], reserveRequests: [null, 'r', { id: 'r1' }] }));
-  const loaded = store.load();
-  assert.deepEqual(loaded.contracts.map((c) => c.id), ['c']);
-  assert.deepEqual(loaded.days, [day]);
-  assert.deepEqual(loaded.reserveRequests, [{ id: 'r1' }]);
-});

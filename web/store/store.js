@@ -220,11 +220,7 @@ export function recordFromParsed(value) {
   };
   record.settings = settings;
   record.payment = { holiday: 'held', thirteenth: 'held', ...(isPlainObject(parsed.payment) ? parsed.payment : {}) };
-  record.reserveRequests = Array.isArray(parsed.reserveRequests) ? parsed.reserveRequests.filter(isPlainObject) : [];
-  // Entries that are not records at all (written by an older version's restore) would break
-  // every view that reads the list; they carry nothing that could be kept.
-  record.contracts = parsed.contracts.filter(isPlainObject);
-  record.days = parsed.days.filter(isPlainObject);
+  record.reserveRequests = Array.isArray(parsed.reserveRequests) ? parsed.reserveRequests : [];
   // A missing or broken report profile would break every render; anything
   // else is taken as stored.
   if (!isPlainObject(parsed.reportProfile)) record.reportProfile = defaultReportProfile();
