@@ -33,8 +33,7 @@ const record = (firstName, contracts = 0) => ({
 /** Storage holding `rec` with the stamp of `revision` (none when null). */
 function storageWith(rec, revision, savedAt = 1000 * revision) {
   useStorage(memoryStorage());
-  if (rec) writeKey(store.STORE, JSON.stringify(rec));
-  if (rec && revision !== null) writeKey(store.SAVE_STAMP_KEY, JSON.stringify({ revision, savedAt }));
+  if (rec) writeKey(store.STORE, revision === null ? JSON.stringify(rec) : store.storedText(JSON.stringify(rec), { revision, savedAt }));
 }
 
 /** The durable copy's text for `rec` at `revision`, with pension preferences `prefs`. */
@@ -76,12 +75,12 @@ test('start-up takes the durable copy when the storage lost the last save, and p
     assert.deepEqual(outcome.recovered, { savedAt: 7777 }, name);
     assert.equal(outcome.storageRefused, false, name);
     assert.equal(JSON.parse(readKey(store.STORE)).profile.firstName, 'Ada', `${name}: written back`);
-    assert.deepEqual(JSON.parse(readKey(store.SAVE_STAMP_KEY)), { revision: 7, savedAt: 7777 }, name);
+    assert.deepEqual(JSON.parse(readKey(store.STORE)).tavorinSave, { revision: 7, savedAt: 7777 }, name);
     assert.deepEqual(JSON.parse(readKey('tavorin-lpp-contract-v1:a0|2026-01-05')), { subject: 'no' }, `${name}: preferences back`);
     assert.deepEqual(calls, [], `${name}: the durable copy is already right`);
     // The next save counts on from the durable copy's revision.
     store.save();
-    assert.equal(JSON.parse(readKey(store.SAVE_STAMP_KEY)).revision, 8, name);
+    assert.equal(JSON.parse(readKey(store.STORE)).tavorinSave.revision, 8, name);
   }
 });
 
@@ -153,7 +152,7 @@ test('a save hands the whole record to the shell as a backup file with its stamp
   assert.equal(file.version, 2);
   assert.equal(file.profile.firstName, 'Zoé');
   assert.deepEqual(file.lppContractPreferences, { 'tavorin-lpp-contract-v1:x|2026-02-02': { subject: 'yes' } });
-  assert.deepEqual(file.tavorinSave, JSON.parse(readKey(store.SAVE_STAMP_KEY)));
+  assert.deepEqual(file.tavorinSave, JSON.parse(readKey(store.STORE)).tavorinSave);
   assert.equal(call.args.contracts, 3);
   assert.equal(call.args.days, 1);
   assert.match(call.args.localDay, /^\d{4}-\d{2}-\d{2}$/);

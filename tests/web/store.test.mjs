@@ -104,8 +104,11 @@ test('save writes compact JSON; a refused write alerts and keeps the record', ()
   loadFrom(minimal());
   store.data.profile.firstName = 'Lea';
   assert.equal(store.save(), true);
-  assert.equal(readKey(store.STORE), JSON.stringify(store.data));
-  assert.ok(!readKey(store.STORE).includes('\n'));
+  // The record's members in order, then the stamp of the save.
+  const text = readKey(store.STORE);
+  assert.ok(text.startsWith(`${JSON.stringify(store.data).slice(0, -1)},"tavorinSave":{"revision":`), text);
+  assert.ok(!text.includes('\n'));
+  assert.deepEqual(store.load(), JSON.parse(JSON.stringify(store.data)), 'the stamp is not part of the loaded record');
 
   const alerts = [];
   const full = memoryStorage();

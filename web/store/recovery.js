@@ -5,12 +5,11 @@
 import { readKey } from './storage.js';
 import {
   STORE,
-  SAVE_STAMP_KEY,
   DURABLE_STAMP_MEMBER,
   defaultData,
-  recordFromStoredText,
   recordFromParsed,
-  readSaveStamp,
+  readStoredCopy,
+  storedText,
   saveStampFrom,
   data,
   setData,
@@ -93,11 +92,10 @@ function summary(record, stamp) {
  * @param {DurableCopy} copy
  */
 function writeBack(copy) {
-  const json = JSON.stringify(copy.record);
+  const json = copy.stamp ? storedText(JSON.stringify(copy.record), copy.stamp) : JSON.stringify(copy.record);
   try {
     /** @type {Map<string, string | null>} */
     const changes = new Map([[STORE, json]]);
-    if (copy.stamp) changes.set(SAVE_STAMP_KEY, JSON.stringify(copy.stamp));
     for (const [key, value] of lppChanges(copy.prefs ?? {})) changes.set(key, value);
     applyStorageChanges(changes);
     return readKey(STORE) === json;
@@ -116,10 +114,8 @@ function writeBack(copy) {
  * @returns {StartOutcome}
  */
 export function settleStartRecord(durable, hooks) {
-  const text = readKey(STORE);
-  const storedRecord = recordFromStoredText(text);
   /** @type {StorageCopy | null} */
-  const storage = storedRecord ? { record: storedRecord, stamp: readSaveStamp() } : null;
+  const storage = readStoredCopy();
   /** @type {StartOutcome} */
   const outcome = { source: 'none', recovered: null, keptOther: false, problem: durable?.problem ?? null, storageRefused: false };
   if (!durable) {

@@ -9,9 +9,10 @@ export const GRID_DRAFT_STORE = `${STORE}-grid-drafts`;
 export const LANG_KEY = 'tavorin_test_language';
 export const DASHBOARD_MONTH_KEY = 'tavorin_test_dashboard_month';
 export const LPP_PREFIX = 'tavorin-lpp-contract-v1:';
-/** Which save the stored record comes from: { revision, savedAt }, beside the record itself. */
-export const SAVE_STAMP_KEY = `${STORE}-save`;
-/** The member of the durable copy (a backup file) that carries the same stamp. */
+/**
+ * Which save a stored copy comes from, { revision, savedAt }: a member of the stored record and
+ * of the durable copy, written in the same write as the record so the two never part.
+ */
 export const DURABLE_STAMP_MEMBER = 'tavorinSave';
 /** Members of a backup file that belong to the file, not to the record. */
 const FILE_MEMBERS = Object.freeze(['version', 'lppContractPreferences', DURABLE_STAMP_MEMBER]);
@@ -284,9 +285,32 @@ export function startRevisionsAt(revision) {
   lastRevision = Number.isSafeInteger(revision) && revision > 0 ? revision : 0;
 }
 
-/** The stamp of the stored record, or null when absent or unreadable. @returns {SaveStamp | null} */
-export function readSaveStamp() {
-  return saveStampFrom(readJsonValue(readKey(SAVE_STAMP_KEY)));
+/**
+ * The stored record with the stamp of its save (null when the record is absent or unusable; a
+ * stamp of null when it was written by an older version).
+ * @returns {{ record: AppData, stamp: SaveStamp | null } | null}
+ */
+export function readStoredCopy() {
+  const text = readKey(STORE);
+  if (text === null) return null;
+  let parsed;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  const record = recordFromParsed(parsed);
+  return record ? { record, stamp: saveStampFrom(parsed[DURABLE_STAMP_MEMBER]) } : null;
+}
+
+/**
+ * The stored text of a record: its compact JSON with the stamp of the save as a last member.
+ * @param {string} recordJson
+ * @param {SaveStamp} stamp
+ */
+export function storedText(recordJson, stamp) {
+  const members = recordJson.slice(1, -1);
+  return `{${members ? `${members},` : ''}"${DURABLE_STAMP_MEMBER}":${JSON.stringify(stamp)}}`;
 }
 
 /**
@@ -320,12 +344,12 @@ export function save() {
   const json = JSON.stringify(data);
   const stamp = { revision: lastRevision + 1, savedAt: Date.now() };
   lastRevision = stamp.revision;
+  const text = storedText(json, stamp);
   let stored;
   try {
-    writeKey(STORE, json);
-    writeKey(SAVE_STAMP_KEY, JSON.stringify(stamp));
+    writeKey(STORE, text);
     // The engine may take a write it cannot keep (read-only or full disk) without a word.
-    stored = readKey(STORE) === json;
+    stored = readKey(STORE) === text;
   } catch {
     stored = false;
   }
