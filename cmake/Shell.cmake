@@ -78,7 +78,8 @@ target_link_libraries(tavorin-record-bench PRIVATE tavorin_core)
 set_target_properties(tavorin-record-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # --- GTK 3 / WebKitGTK platform ---------------------------------------------------------------------
-add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp src/platform/gtk/page_commands.cpp
+add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp src/platform/gtk/make_platform.cpp
+  src/platform/gtk/page_commands.cpp
   src/platform/gtk/instance_lock.cpp)
 tavorin_strict(tavorin_gtk)
 target_link_libraries(tavorin_gtk PUBLIC tavorin_core PkgConfig::WEBKITGTK)

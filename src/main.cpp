@@ -2,9 +2,10 @@
 #include <iostream>
 
 #include "lib/startup.hpp"
-#include "platform/gtk/shell.hpp"
+#include "platform/make_platform.hpp"
 
 int main() {
-  tavorin::gtk::Shell shell;
-  return tavorin::start(shell, std::cerr);
+  // The backend (GTK/WebKitGTK here) comes from whichever platform folder the build links.
+  const auto platform = tavorin::make_platform();
+  return tavorin::start(*platform, std::cerr);
 }

@@ -28,7 +28,7 @@ const Identity& identity() {
       .version_major = 1,
       .version_minor = 6,
       .version_patch = 0,
-      .description = "Tavorin Windows",
+      .description = "Tavorin",
       .code_unit = "tavorin_desktop",
       .identifier = "ch.tavorin.desktop",
   };
@@ -45,21 +45,9 @@ const WindowRecord& main_window_record() {
       .max_inner_size = std::nullopt,
       .centered = false,
       .resizable = true,
-      .maximizable = true,
-      .minimizable = true,
-      .closable = true,
       .decorations = true,
-      .visible = true,
-      .focused = true,
-      .fullscreen = false,
-      .maximized = false,
-      .always_on_top = false,
-      .transparent = false,
-      .skip_taskbar = false,
       .background = {0x09, 0x18, 0x2C},
       .drops_to_page = false,
-      .zoom_hotkeys = false,
-      .private_browsing = false,
   };
   return kMain;
 }
