@@ -14,9 +14,9 @@
 
 #include "lib/downloads.hpp"
 #include "lib/languages.hpp"
-#include "lib/process_stat.hpp"
 #include "lib/request_path.hpp"
 #include "lib/url_policy.hpp"
+#include "platform/posix/process_stat.hpp"
 
 namespace tavorin::gtk {
 namespace {
@@ -70,7 +70,7 @@ std::vector<pid_t> child_processes_named(std::string_view command) {
     if (!g_file_get_contents(path, &text, nullptr, nullptr)) {
       continue;
     }
-    const auto stat = parse_process_stat(text);
+    const auto stat = posix::parse_process_stat(text);
     if (stat && stat->parent == self && stat->command.starts_with(command)) {
       found.push_back(stat->pid);
     }
@@ -84,7 +84,7 @@ bool process_running(pid_t pid) {
   if (!g_file_get_contents(path, &text, nullptr, nullptr)) {
     return false;
   }
-  const auto stat = parse_process_stat(text);
+  const auto stat = posix::parse_process_stat(text);
   return stat && stat->state != 'Z' && stat->state != 'X';
 }
 
