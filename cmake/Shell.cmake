@@ -56,6 +56,7 @@ add_library(tavorin_core STATIC
   src/lib/config.cpp
   src/lib/downloads.cpp
   src/lib/languages.cpp
+  src/lib/page_server.cpp
   src/lib/record_store.cpp
   src/lib/request_path.cpp
   src/lib/startup.cpp

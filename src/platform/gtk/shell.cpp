@@ -11,10 +11,11 @@
 #include <iostream>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "lib/downloads.hpp"
 #include "lib/languages.hpp"
-#include "lib/request_path.hpp"
+#include "lib/page_server.hpp"
 #include "lib/url_policy.hpp"
 #include "platform/posix/process_stat.hpp"
 
@@ -538,40 +539,32 @@ void Shell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
 }
 
 void Shell::serve(WebKitURISchemeRequest* request) {
-  auto fail = [request](const char* why) {
-    g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why);
+  auto answer = serve_page_request(*config_, webkit_uri_scheme_request_get_uri(request));
+  if (const Refusal* refusal = std::get_if<Refusal>(&answer)) {
+    if (!refusal->detail.empty()) {
+      log_line(refusal->detail);
+    }
+    g_autoptr(GError) error =
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, refusal->reason.c_str());
     webkit_uri_scheme_request_finish_error(request, error);
-  };
-  g_autoptr(GUri) uri =
-      g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
-  g_autoptr(GUri) origin =
-      g_uri_parse(std::string(config_->page_origin).c_str(), G_URI_FLAGS_ENCODED, nullptr);
-  if (uri == nullptr || origin == nullptr ||
-      g_strcmp0(g_uri_get_host(uri), g_uri_get_host(origin)) != 0 ||
-      g_uri_get_port(uri) != g_uri_get_port(origin)) {
-    fail("not the page origin");
     return;
   }
-  const auto resolved = resolve_request(*config_->assets, g_uri_get_path(uri));
-  if (!resolved) {
-    fail("no such page asset");
-    return;
-  }
-  const std::size_t size = resolved->entry->size;
-  std::unique_ptr<void, GFreeDeleter> buffer(g_malloc(size > 0 ? size : 1));
-  try {
-    decode_into(*resolved->entry,
-                std::span<std::uint8_t>(static_cast<std::uint8_t*>(buffer.get()), size));
-  } catch (const DecodeError& e) {
-    log_line(std::string("cannot serve ") + resolved->path + ": " + e.what());
-    fail("damaged page asset");
-    return;
-  }
-  g_autoptr(GBytes) bytes = g_bytes_new_take(buffer.release(), size);
+  PageResource& page = std::get<PageResource>(answer);
+  const std::string content_type(page.content_type);
+  // The bytes move into the GBytes, which frees them when the engine is done with them.
+  auto owned = std::make_unique<std::vector<std::uint8_t>>(std::move(page.bytes));
+  const std::size_t size = owned->size();
+  const void* data = owned->data();
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+      data, size,
+      [](gpointer held) {
+        const std::unique_ptr<std::vector<std::uint8_t>> drop(
+            static_cast<std::vector<std::uint8_t>*>(held));
+      },
+      owned.release());
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  const std::string content_type(resolved->content_type);
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   webkit_uri_scheme_response_set_status(response, 200, "OK");
   // Also as a header, so fetch() on the page sees it. No other headers: no policy is imposed.
