@@ -130,7 +130,7 @@ Outcome Shell::create_application(const Identity& identity) {
 void Shell::register_plugin(const Plugin& plugin) {
   plugins_.push_back(plugin);
   if (plugin.name == "opener") {
-    commands_.emplace(std::string(kOpenUrlCommand), [this](JSCValue* args, const Reply& reply) {
+    commands_.add(kOpenUrlCommand, [this](JSCValue* args, const Reply& reply) {
       g_autoptr(JSCValue) url = args != nullptr && jsc_value_is_object(args)
                                     ? jsc_value_object_get_property(args, "url")
                                     : nullptr;
@@ -173,6 +173,9 @@ Outcome Shell::build(const Config& config) {
   }
   g_autofree char* record_dir = g_build_filename(data_dir, "record", nullptr);
   page_commands_ = std::make_unique<PageCommands>(record_dir);
+  commands_.set_fallback([this](std::string_view name, JSCValue* args, const Reply& reply) {
+    return page_commands_->handle(name, args, reply);
+  });
   data_manager_ = adopt(webkit_website_data_manager_new(
       "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager_.get()));
@@ -616,21 +619,10 @@ gboolean Shell::on_script_message(WebKitUserContentManager* /*manager*/, JSCValu
     return TRUE;
   }
   g_autofree char* name = jsc_value_to_string(cmd);
-  if (permission_for(*shell->config_, name) == nullptr) {
-    log_line(std::string("refused command ") + name);
-    webkit_script_message_reply_return_error_message(reply, "command not allowed");
-    return TRUE;
-  }
   g_autoptr(JSCValue) args = jsc_value_object_get_property(message, "args");
   const Reply answer(reply, jsc_value_get_context(message));
-  if (const auto command = shell->commands_.find(std::string_view(name));
-      command != shell->commands_.end()) {
-    command->second(args, answer);
-    return TRUE;
-  }
-  if (!shell->page_commands_ || !shell->page_commands_->handle(name, args, answer)) {
+  if (shell->commands_.dispatch(*shell->config_, name, args, answer) != Dispatch::kHandled) {
     log_line(std::string("refused command ") + name);
-    answer.fail("command not allowed");
   }
   return TRUE;
 }

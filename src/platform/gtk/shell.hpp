@@ -6,13 +6,13 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "lib/command_table.hpp"
 #include "lib/config.hpp"
 #include "lib/startup.hpp"
 #include "platform/gtk/extension.hpp"
@@ -54,8 +54,6 @@ class Shell final : public Platform {
   bool open_outside(const std::string& url);
 
  private:
-  using Command = std::function<void(JSCValue* args, const Reply& reply)>;
-
   static void on_activate(GApplication* app, gpointer self);
   static void on_main_window_destroyed(GtkWidget* window, gpointer self);
   static gboolean on_main_window_delete(GtkWidget* window, GdkEvent* event, gpointer self);
@@ -89,7 +87,7 @@ class Shell final : public Platform {
   std::unique_ptr<PageCommands> page_commands_;
   bool forwarded_ = false;  // another instance owns the data folder and was brought forward
   std::vector<Plugin> plugins_;
-  std::map<std::string, Command, std::less<>> commands_;
+  CommandTable<JSCValue*, Reply> commands_;
   std::optional<Config> config_;
   std::string page_uri_;
 
