@@ -85,7 +85,7 @@ target_link_libraries(tavorin_posix PUBLIC Threads::Threads)
 # --- GTK 3 / WebKitGTK platform ---------------------------------------------------------------------
 add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp src/platform/gtk/backend.cpp
   src/platform/gtk/page_commands.cpp
-  src/platform/gtk/instance_lock.cpp)
+  src/platform/gtk/instance_lock.cpp src/platform/gtk/storage_safe_shutdown.cpp)
 tavorin_strict(tavorin_gtk)
 target_link_libraries(tavorin_gtk PUBLIC tavorin_core tavorin_posix PkgConfig::WEBKITGTK)
 
