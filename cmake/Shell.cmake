@@ -10,6 +10,7 @@ pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 
 set(TAVORIN_GENERATED ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${TAVORIN_GENERATED})
+configure_file(${CMAKE_SOURCE_DIR}/src/lib/version.hpp.in ${TAVORIN_GENERATED}/version.hpp @ONLY)
 
 function(tavorin_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -65,7 +66,7 @@ add_library(tavorin_core STATIC
   ${TAVORIN_GENERATED}/page_assets.cpp
   ${TAVORIN_GENERATED}/page_scripts.cpp)
 tavorin_strict(tavorin_core)
-target_include_directories(tavorin_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(tavorin_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${TAVORIN_GENERATED})
 target_link_libraries(tavorin_core PUBLIC tavorin_phash PkgConfig::BROTLIDEC)
 # The page file is produced by the `page` target; building it from here too could run the
 # bundler twice at once.
