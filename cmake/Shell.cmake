@@ -10,6 +10,7 @@ pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 
 set(TAVORIN_GENERATED ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${TAVORIN_GENERATED})
+configure_file(${CMAKE_SOURCE_DIR}/src/lib/version.hpp.in ${TAVORIN_GENERATED}/version.hpp @ONLY)
 
 function(tavorin_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -56,7 +57,7 @@ add_library(tavorin_core STATIC
   src/lib/config.cpp
   src/lib/downloads.cpp
   src/lib/languages.cpp
-  src/lib/process_stat.cpp
+  src/lib/page_server.cpp
   src/lib/record_store.cpp
   src/lib/request_path.cpp
   src/lib/startup.cpp
@@ -65,8 +66,8 @@ add_library(tavorin_core STATIC
   ${TAVORIN_GENERATED}/page_assets.cpp
   ${TAVORIN_GENERATED}/page_scripts.cpp)
 tavorin_strict(tavorin_core)
-target_include_directories(tavorin_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(tavorin_core PUBLIC tavorin_phash PkgConfig::BROTLIDEC Threads::Threads)
+target_include_directories(tavorin_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${TAVORIN_GENERATED})
+target_link_libraries(tavorin_core PUBLIC tavorin_phash PkgConfig::BROTLIDEC)
 # The page file is produced by the `page` target; building it from here too could run the
 # bundler twice at once.
 add_dependencies(tavorin_core page)
@@ -77,11 +78,17 @@ tavorin_strict(tavorin-record-bench)
 target_link_libraries(tavorin-record-bench PRIVATE tavorin_core)
 set_target_properties(tavorin-record-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
+# --- POSIX services (threads with a chosen stack, Linux /proc) --------------------------------------
+add_library(tavorin_posix STATIC src/platform/posix/thread.cpp src/platform/posix/process_stat.cpp)
+tavorin_strict(tavorin_posix)
+target_link_libraries(tavorin_posix PUBLIC Threads::Threads)
+
 # --- GTK 3 / WebKitGTK platform ---------------------------------------------------------------------
-add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp src/platform/gtk/page_commands.cpp
-  src/platform/gtk/instance_lock.cpp)
+add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp src/platform/gtk/backend.cpp
+  src/platform/gtk/page_commands.cpp
+  src/platform/gtk/instance_lock.cpp src/platform/gtk/storage_safe_shutdown.cpp)
 tavorin_strict(tavorin_gtk)
-target_link_libraries(tavorin_gtk PUBLIC tavorin_core PkgConfig::WEBKITGTK)
+target_link_libraries(tavorin_gtk PUBLIC tavorin_core tavorin_posix PkgConfig::WEBKITGTK)
 
 add_executable(tavorin src/main.cpp src/platform/gtk/no_extension.cpp)
 add_executable(tavorin-testable src/main.cpp src/platform/gtk/test_module.cpp)
@@ -113,7 +120,7 @@ add_custom_command(
 file(GLOB TAVORIN_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*.cpp)
 add_executable(tavorin-native-tests ${TAVORIN_NATIVE_TESTS} ${TAVORIN_GENERATED}/test_assets.cpp)
 tavorin_strict(tavorin-native-tests)
-target_link_libraries(tavorin-native-tests PRIVATE tavorin_core GTest::gtest_main)
+target_link_libraries(tavorin-native-tests PRIVATE tavorin_core tavorin_posix GTest::gtest_main)
 target_compile_definitions(tavorin-native-tests PRIVATE
   TAVORIN_PAGE_FILE="${TAVORIN_PAGE}"
   TAVORIN_PDF_LIBRARIES_FILE="${TAVORIN_PDF_LIBRARIES}"

@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include "lib/startup.hpp"
-#include "platform/gtk/shell.hpp"
+#include "platform/backend.hpp"
 
 int main() {
-  tavorin::gtk::Shell shell;
-  return tavorin::start(shell, std::cerr);
+  // The backend (GTK/WebKitGTK here) comes from whichever platform folder the build links.
+  const auto platform = tavorin::make_platform();
+  const tavorin::StartupOptions options{.run_on_thread = &tavorin::run_on_thread};
+  return tavorin::start(*platform, std::cerr, options);
 }

@@ -4,6 +4,10 @@
 // needed only for a PDF, are written beside it as pdf-libraries.js.
 //
 //   node web/build.mjs build/web/index.html
+//
+// The page shows the version as major.minor wherever the sources write @TAVORIN_VERSION@: from
+// the environment variable TAVORIN_VERSION (CMake passes its project version), otherwise from
+// the project() line of CMakeLists.txt, the one place the version is written.
 import { build } from 'esbuild';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { dirname, extname, join, resolve } from 'node:path';
@@ -16,6 +20,20 @@ const out = resolve(process.argv[2] ?? join(webDir, '..', 'build', 'web', 'index
 const PDF_LIBRARIES_FILE = 'pdf-libraries.js';
 
 const MIME = { '.svg': 'image/svg+xml', '.png': 'image/png', '.jpg': 'image/jpeg', '.webp': 'image/webp' };
+
+const VERSION_MARK = /@TAVORIN_VERSION@/g;
+
+/** "1.6" from "1.6.0"; the version of CMakeLists.txt unless TAVORIN_VERSION is set. */
+async function pageVersion() {
+  let full = process.env.TAVORIN_VERSION;
+  if (!full) {
+    const cmake = await readFile(join(webDir, '..', 'CMakeLists.txt'), 'utf8');
+    full = /project\(\s*tavorin\s+VERSION\s+([0-9.]+)/.exec(cmake)?.[1];
+  }
+  const shown = /^(\d+)\.(\d+)/.exec(full ?? '');
+  if (!shown) throw new Error(`no usable version: ${full}`);
+  return `${shown[1]}.${shown[2]}`;
+}
 
 /** Replaces `<!-- @include path -->` (relative to web/) recursively. */
 async function expandIncludes(html, seen = new Set()) {
@@ -86,6 +104,9 @@ async function main() {
   // The PDF libraries are a script of their own next to the page, served from
   // the same origin and run only when the first PDF is made.
   const libraries = await build({ ...options, entryPoints: [join(webDir, 'reports', 'pdf-libraries.js')] });
+
+  const version = await pageVersion();
+  html = html.replace(VERSION_MARK, () => version);
 
   await mkdir(dirname(out), { recursive: true });
   await writeFile(out, html);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lib/scripts.hpp"
+#include "version.hpp"
 
 namespace tavorin {
 namespace {
@@ -24,11 +25,11 @@ std::span<const std::string_view> app_commands() {
 const Identity& identity() {
   static const Identity kIdentity{
       .product_name = "Tavorin",
-      .version = "1.6.0",
-      .version_major = 1,
-      .version_minor = 6,
-      .version_patch = 0,
-      .description = "Tavorin Windows",
+      .version = version::kText,
+      .version_major = version::kMajor,
+      .version_minor = version::kMinor,
+      .version_patch = version::kPatch,
+      .description = "Tavorin",
       .code_unit = "tavorin_desktop",
       .identifier = "ch.tavorin.desktop",
   };
@@ -39,27 +40,15 @@ const WindowRecord& main_window_record() {
   static const WindowRecord kMain{
       .label = "main",
       .page = "index.html",
-      .title = "Tavorin V1.6",
+      .title = version::kWindowTitle,
       .inner_size = {1280, 820},
       .min_inner_size = {800, 600},
       .max_inner_size = std::nullopt,
       .centered = false,
       .resizable = true,
-      .maximizable = true,
-      .minimizable = true,
-      .closable = true,
       .decorations = true,
-      .visible = true,
-      .focused = true,
-      .fullscreen = false,
-      .maximized = false,
-      .always_on_top = false,
-      .transparent = false,
-      .skip_taskbar = false,
       .background = {0x09, 0x18, 0x2C},
       .drops_to_page = false,
-      .zoom_hotkeys = false,
-      .private_browsing = false,
   };
   return kMain;
 }

@@ -46,21 +46,9 @@ struct WindowRecord {
   std::optional<Size> max_inner_size;
   bool centered;
   bool resizable;
-  bool maximizable;
-  bool minimizable;
-  bool closable;
   bool decorations;
-  bool visible;
-  bool focused;
-  bool fullscreen;
-  bool maximized;
-  bool always_on_top;
-  bool transparent;
-  bool skip_taskbar;
   Rgb background;
   bool drops_to_page;  // files dropped on the window reach the page
-  bool zoom_hotkeys;
-  bool private_browsing;
 };
 
 struct PageScript {

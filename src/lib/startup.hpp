@@ -2,8 +2,6 @@
 // configuration on its own thread, build, run.
 #pragma once
 
-#include <pthread.h>
-
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -35,16 +33,18 @@ class Platform {
   virtual int run() = 0;
 };
 
-using ThreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+// Runs the job on a new thread with a stack of the given size and waits for it to end; false
+// when no such thread could be created. Supplied by the platform (src/platform/backend.hpp).
+using RunOnThread = std::function<bool(std::size_t stack, const std::function<void()>& job)>;
 
 struct StartupOptions {
-  ThreadCreate create_thread = &pthread_create;
+  RunOnThread run_on_thread;
   // Runs on the configuration thread; may throw to report a failed configuration.
   std::function<Config(const std::vector<Plugin>&)> assemble = &assemble_config;
 };
 
 // Returns the process status: the platform's run() result, or 101 after a failure, which is
 // described on `err`.
-int start(Platform& platform, std::ostream& err, const StartupOptions& options = {});
+int start(Platform& platform, std::ostream& err, const StartupOptions& options);
 
 }  // namespace tavorin

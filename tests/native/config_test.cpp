@@ -15,7 +15,7 @@ TEST(Config, IdentityIsFixed) {
   EXPECT_EQ(id.version, "1.6.0");
   EXPECT_EQ(id.version, std::to_string(id.version_major) + "." + std::to_string(id.version_minor) +
                             "." + std::to_string(id.version_patch));
-  EXPECT_EQ(id.description, "Tavorin Windows");
+  EXPECT_EQ(id.description, "Tavorin");
   EXPECT_EQ(id.code_unit, "tavorin_desktop");
   // Names the data folder: a change would lose every user's data.
   EXPECT_EQ(id.identifier, "ch.tavorin.desktop");
@@ -32,13 +32,9 @@ TEST(Config, MainWindowRecord) {
   EXPECT_EQ(w.min_inner_size, (Size{800, 600}));
   EXPECT_FALSE(w.max_inner_size.has_value());
   EXPECT_FALSE(w.centered);
-  EXPECT_TRUE(w.resizable && w.maximizable && w.minimizable && w.closable && w.decorations);
-  EXPECT_TRUE(w.visible && w.focused);
-  EXPECT_FALSE(w.fullscreen || w.maximized || w.always_on_top || w.transparent || w.skip_taskbar);
+  EXPECT_TRUE(w.resizable && w.decorations);
   EXPECT_EQ(w.background, (Rgb{0x09, 0x18, 0x2C}));
   EXPECT_FALSE(w.drops_to_page);
-  EXPECT_FALSE(w.zoom_hotkeys);
-  EXPECT_FALSE(w.private_browsing);
   EXPECT_EQ(config.page_origin, "tavorin://localhost/");
   EXPECT_EQ(config.scheme, "tavorin");
   EXPECT_EQ(config.assets, &generated::page_assets);

@@ -7,7 +7,7 @@
 
 #include "lib/downloads.hpp"
 #include "lib/languages.hpp"
-#include "lib/process_stat.hpp"
+#include "platform/posix/process_stat.hpp"
 
 namespace tavorin {
 namespace {
@@ -74,21 +74,22 @@ TEST(Languages, LocaleNamesBecomeLanguageTags) {
 }
 
 TEST(ProcessStat, ParsesCommandStateAndParent) {
-  const auto plain = parse_process_stat("4242 (WebKitNetworkPr) S 4200 4242 4200 0 -1 4194560");
+  const auto plain =
+      posix::parse_process_stat("4242 (WebKitNetworkPr) S 4200 4242 4200 0 -1 4194560");
   ASSERT_TRUE(plain.has_value());
   EXPECT_EQ(plain->pid, 4242);
   EXPECT_EQ(plain->command, "WebKitNetworkPr");
   EXPECT_EQ(plain->state, 'S');
   EXPECT_EQ(plain->parent, 4200);
 
-  const auto tricky = parse_process_stat("7 (a) b (c)) Z 1 7 7 0");
+  const auto tricky = posix::parse_process_stat("7 (a) b (c)) Z 1 7 7 0");
   ASSERT_TRUE(tricky.has_value());
   EXPECT_EQ(tricky->command, "a) b (c)");
   EXPECT_EQ(tricky->state, 'Z');
   EXPECT_EQ(tricky->parent, 1);
 
   for (const char* bad : {"", "garbage", "12 (x)", "x (y) S 1", "12 (x) S", "12 (x) S abc"}) {
-    EXPECT_FALSE(parse_process_stat(bad).has_value()) << bad;
+    EXPECT_FALSE(posix::parse_process_stat(bad).has_value()) << bad;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/startup.hpp"
+#include "platform/posix/thread.hpp"
 
 namespace tavorin {
 namespace {
@@ -44,11 +45,20 @@ int refuse_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
   return EAGAIN;
 }
 
+// What main() passes on this platform: the POSIX thread runner.
+StartupOptions posix_options() {
+  StartupOptions options;
+  options.run_on_thread = [](std::size_t stack, const std::function<void()>& job) {
+    return posix::run_on_thread(stack, job);
+  };
+  return options;
+}
+
 TEST(Startup, RunsTheStepsInOrderAndReturnsTheRunStatus) {
   FakePlatform platform;
   platform.run_status = 0;
   std::ostringstream err;
-  EXPECT_EQ(start(platform, err), 0);
+  EXPECT_EQ(start(platform, err, posix_options()), 0);
   EXPECT_EQ(platform.calls, (std::vector<std::string>{"create ch.tavorin.desktop",
                                                       "register opener", "build", "run"}));
   EXPECT_EQ(err.str(), "");
@@ -57,7 +67,7 @@ TEST(Startup, RunsTheStepsInOrderAndReturnsTheRunStatus) {
 
   platform = FakePlatform{};
   platform.run_status = 3;
-  EXPECT_EQ(start(platform, err), 3);
+  EXPECT_EQ(start(platform, err, posix_options()), 3);
 }
 
 TEST(Startup, AssemblesTheConfigurationOnAThreadWithAnEightMebibyteStack) {
@@ -66,7 +76,7 @@ TEST(Startup, AssemblesTheConfigurationOnAThreadWithAnEightMebibyteStack) {
   std::size_t stack = 0;
   bool other_thread = false;
   const pthread_t caller = pthread_self();
-  StartupOptions options;
+  StartupOptions options = posix_options();
   options.assemble = [&](const std::vector<Plugin>& plugins) {
     pthread_attr_t attr;
     pthread_getattr_np(pthread_self(), &attr);
@@ -90,7 +100,15 @@ struct FailureCase {
 TEST(Startup, EveryFailureEndsWithStatus101AndItsMessageAndNoWindow) {
   const std::vector<FailureCase> cases{
       {"thread cannot be created",
-       [](FakePlatform&, StartupOptions& o) { o.create_thread = &refuse_thread; },
+       [](FakePlatform&, StartupOptions& o) {
+         o.run_on_thread = [](std::size_t stack, const std::function<void()>& job) {
+           return posix::run_on_thread(stack, job, &refuse_thread);
+         };
+       },
+       "unable to create thread with 8MiB stack\n",
+       {"create ch.tavorin.desktop", "register opener"}},
+      {"platform runs no threads",
+       [](FakePlatform&, StartupOptions& o) { o.run_on_thread = nullptr; },
        "unable to create thread with 8MiB stack\n",
        {"create ch.tavorin.desktop", "register opener"}},
       {"configuration throws",
@@ -114,7 +132,7 @@ TEST(Startup, EveryFailureEndsWithStatus101AndItsMessageAndNoWindow) {
   };
   for (const FailureCase& c : cases) {
     FakePlatform platform;
-    StartupOptions options;
+    StartupOptions options = posix_options();
     c.arrange(platform, options);
     std::ostringstream err;
     EXPECT_EQ(start(platform, err, options), 101) << c.name;

@@ -54,7 +54,7 @@ export const I18N_DE = {
   'page.reserves': 'Ferien & 13. Monatslohn',
   'page.profile': 'Mein Profil',
   'page.data': 'Meine Daten',
-  'footer.notice': 'TAVORIN · 1.6 · Kein offizieller Lohnnachweis',
+  'footer.notice': 'TAVORIN · @TAVORIN_VERSION@ · Kein offizieller Lohnnachweis',
   'footer.rights': '© 2026 Tavorin · Alle Rechte vorbehalten · Daten bleiben ausschliesslich auf diesem Computer',
   allPeriods: 'alle Perioden',
   'dashboard.live': 'LIVE-SIMULATION',

@@ -54,7 +54,7 @@ export const I18N_FR = {
   'page.reserves': 'Vacances & 13e mois',
   'page.profile': 'Mon profil',
   'page.data': 'Mes données',
-  'footer.notice': 'TAVORIN · 1.6 · Ne constitue pas un décompte officiel de paie',
+  'footer.notice': 'TAVORIN · @TAVORIN_VERSION@ · Ne constitue pas un décompte officiel de paie',
   'footer.rights': '© 2026 Tavorin · Tous droits réservés · Données conservées uniquement sur cet ordinateur',
   allPeriods: 'toutes les périodes',
   'dashboard.live': 'SIMULATION EN DIRECT',

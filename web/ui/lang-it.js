@@ -54,7 +54,7 @@ export const I18N_IT = {
   'page.reserves': 'Vacanze e 13ª',
   'page.profile': 'Il mio profilo',
   'page.data': 'I miei dati',
-  'footer.notice': 'TAVORIN · 1.6 · Non costituisce un conteggio ufficiale della paga',
+  'footer.notice': 'TAVORIN · @TAVORIN_VERSION@ · Non costituisce un conteggio ufficiale della paga',
   'footer.rights': '© 2026 Tavorin · Tutti i diritti riservati · Dati conservati solo su questo computer',
   allPeriods: 'tutti i periodi',
   'dashboard.live': 'SIMULAZIONE LIVE',

@@ -11,31 +11,17 @@
 #include <iostream>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "lib/downloads.hpp"
 #include "lib/languages.hpp"
-#include "lib/process_stat.hpp"
-#include "lib/request_path.hpp"
+#include "lib/page_server.hpp"
 #include "lib/url_policy.hpp"
 
 namespace tavorin::gtk {
 namespace {
 
 constexpr std::string_view kBridgeChannel = "tavorin";
-// The web engine's network process writes local storage; its name as /proc shows it.
-constexpr std::string_view kNetworkProcess = "WebKitNetworkPr";
-constexpr gint64 kHelperExitWait = 10 * G_USEC_PER_SEC;
-constexpr guint kStorageSyncWaitMs = 3000;
-
-// Runs in a world of its own, so page scripts cannot replace what it calls. A storage request
-// travels to the network process on the same channel as the page's earlier local storage
-// writes, and is answered only after them.
-constexpr const char* kStorageBarrier = R"(
-  try { await navigator.storage.estimate(); } catch (e) {
-    try { await caches.keys(); } catch (e2) { /* nothing else to wait for */ }
-  }
-  return true;
-)";
 
 void log_line(std::string_view text) {
   std::cerr << "tavorin: " << text << std::endl;
@@ -52,40 +38,6 @@ const WindowRecord& main_record(const Config& config) {
     }
   }
   return config.windows.front();
-}
-
-std::vector<pid_t> child_processes_named(std::string_view command) {
-  std::vector<pid_t> found;
-  g_autoptr(GDir) proc = g_dir_open("/proc", 0, nullptr);
-  if (proc == nullptr) {
-    return found;
-  }
-  const pid_t self = getpid();
-  while (const char* name = g_dir_read_name(proc)) {
-    if (name[0] < '0' || name[0] > '9') {
-      continue;
-    }
-    g_autofree char* path = g_build_filename("/proc", name, "stat", nullptr);
-    g_autofree char* text = nullptr;
-    if (!g_file_get_contents(path, &text, nullptr, nullptr)) {
-      continue;
-    }
-    const auto stat = parse_process_stat(text);
-    if (stat && stat->parent == self && stat->command.starts_with(command)) {
-      found.push_back(stat->pid);
-    }
-  }
-  return found;
-}
-
-bool process_running(pid_t pid) {
-  g_autofree char* path = g_strdup_printf("/proc/%d/stat", static_cast<int>(pid));
-  g_autofree char* text = nullptr;
-  if (!g_file_get_contents(path, &text, nullptr, nullptr)) {
-    return false;
-  }
-  const auto stat = parse_process_stat(text);
-  return stat && stat->state != 'Z' && stat->state != 'X';
 }
 
 std::string downloads_folder() {
@@ -106,7 +58,21 @@ void launch_finished(GObject* /*source*/, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-Shell::Shell() : extension_(make_extension()) {}
+Shell::Shell() : extension_(make_extension()) {
+  shutdown_ = std::make_unique<StorageSafeShutdown>(StorageSafeShutdown::Hooks{
+      .page_view = [this] { return main_view_.get(); },
+      .durable_writes = [this] { return page_commands_.get(); },
+      .close_window =
+          [this] {
+            if (main_window_) {
+              // The window's destroy handler starts the teardown.
+              gtk_widget_destroy(GTK_WIDGET(main_window_.get()));
+            }
+          },
+      .release_engine = [this] { release_engine(); },
+      .done = [this] { finish_shutdown(); },
+  });
+}
 
 Shell::~Shell() {
   for (guint source : signal_sources_) {
@@ -129,7 +95,7 @@ Outcome Shell::create_application(const Identity& identity) {
 void Shell::register_plugin(const Plugin& plugin) {
   plugins_.push_back(plugin);
   if (plugin.name == "opener") {
-    commands_.emplace(std::string(kOpenUrlCommand), [this](JSCValue* args, const Reply& reply) {
+    commands_.add(kOpenUrlCommand, [this](JSCValue* args, const Reply& reply) {
       g_autoptr(JSCValue) url = args != nullptr && jsc_value_is_object(args)
                                     ? jsc_value_object_get_property(args, "url")
                                     : nullptr;
@@ -172,6 +138,9 @@ Outcome Shell::build(const Config& config) {
   }
   g_autofree char* record_dir = g_build_filename(data_dir, "record", nullptr);
   page_commands_ = std::make_unique<PageCommands>(record_dir);
+  commands_.set_fallback([this](std::string_view name, JSCValue* args, const Reply& reply) {
+    return page_commands_->handle(name, args, reply);
+  });
   data_manager_ = adopt(webkit_website_data_manager_new(
       "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr));
   context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager_.get()));
@@ -366,104 +335,15 @@ bool Shell::open_outside(const std::string& url) {
 }
 
 void Shell::request_stop() {
-  // A dialog such as the print dialog runs a nested loop that would outlive the quit request:
-  // answer it first and stop once it has returned.
-  if (cancel_attempts_ < 100 && cancel_open_dialogs()) {
-    ++cancel_attempts_;
-    if (!stop_pending_) {
-      stop_pending_ = true;
-      g_timeout_add(20, on_retry_stop, this);
-    }
-    return;
-  }
-  if (sync_storage_first()) {
-    return;
-  }
-  // The durable copy of the last save may still be on its way to the disk.
-  if (page_commands_ && !page_commands_->idle()) {
-    if (!waiting_for_writes_) {
-      waiting_for_writes_ = true;
-      page_commands_->when_idle([this] {
-        waiting_for_writes_ = false;
-        request_stop();
-      });
-    }
-    return;
-  }
-  if (main_window_) {
-    // The window's destroy handler starts the shutdown.
-    gtk_widget_destroy(GTK_WIDGET(main_window_.get()));
-  }
-  begin_shutdown();
-}
-
-// A local storage write the page made just before the close may still be on its way from the
-// web process to the network process; tearing down now could lose it. Wait (briefly) until the
-// page's storage requests are known to have arrived.
-bool Shell::sync_storage_first() {
-  if (storage_sync_ == StorageSync::kDone || !main_view_) {
-    return false;
-  }
-  if (storage_sync_ == StorageSync::kNotStarted) {
-    storage_sync_ = StorageSync::kWaiting;
-    webkit_web_view_call_async_javascript_function(main_view_.get(), kStorageBarrier, -1, nullptr,
-                                                   "tavorin-shutdown", nullptr, nullptr,
-                                                   on_storage_synced, this);
-    storage_sync_timeout_ = g_timeout_add(kStorageSyncWaitMs, on_storage_sync_timeout, this);
-  }
-  return true;
-}
-
-void Shell::storage_synced() {
-  if (storage_sync_ != StorageSync::kWaiting) {
-    return;
-  }
-  storage_sync_ = StorageSync::kDone;
-  if (storage_sync_timeout_ != 0) {
-    g_source_remove(storage_sync_timeout_);
-    storage_sync_timeout_ = 0;
-  }
-  request_stop();
-}
-
-void Shell::on_storage_synced(GObject* view, GAsyncResult* result, gpointer self) {
-  g_autoptr(GError) error = nullptr;
-  g_autoptr(JSCValue) value =
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  static_cast<Shell*>(self)->storage_synced();
-}
-
-gboolean Shell::on_storage_sync_timeout(gpointer self) {
-  auto* shell = static_cast<Shell*>(self);
-  shell->storage_sync_timeout_ = 0;
-  log_line("the page did not answer before closing; closing anyway");
-  shell->storage_synced();
-  return G_SOURCE_REMOVE;
-}
-
-bool Shell::cancel_open_dialogs() {
-  bool any = false;
-  g_autoptr(GList) toplevels = gtk_window_list_toplevels();  // widgets not referenced
-  for (GList* item = toplevels; item != nullptr; item = item->next) {
-    GtkWidget* window = GTK_WIDGET(item->data);
-    if (GTK_IS_DIALOG(window) && gtk_widget_get_visible(window)) {
-      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
-      any = true;
-    }
-  }
-  return any;
+  shutdown_->request();
 }
 
 void Shell::begin_shutdown() {
-  if (stopping_) {
-    return;
-  }
-  stopping_ = true;
-  g_application_hold(G_APPLICATION(app_.get()));
-  helpers_ = child_processes_named(kNetworkProcess);
+  shutdown_->tear_down();
+}
 
-  // Dropping every reference lets the context end its network process, which writes pending
-  // local storage to disk on the way out.
+void Shell::release_engine() {
+  g_application_hold(G_APPLICATION(app_.get()));  // until finish_shutdown
   extension_->shutting_down(*this);
   if (main_window_) {
     GRef<GtkWindow> window = std::move(main_window_);
@@ -474,9 +354,6 @@ void Shell::begin_shutdown() {
   data_manager_.reset();
   content_manager_.reset();
   settings_.reset();
-
-  shutdown_deadline_ = g_get_monotonic_time() + kHelperExitWait;
-  g_timeout_add(5, on_poll_helpers, this);
 }
 
 void Shell::finish_shutdown() {
@@ -496,13 +373,6 @@ gboolean Shell::on_main_window_delete(GtkWidget* /*window*/, GdkEvent* /*event*/
   return TRUE;  // request_stop destroys the window once nothing is in the way
 }
 
-gboolean Shell::on_retry_stop(gpointer self) {
-  auto* shell = static_cast<Shell*>(self);
-  shell->stop_pending_ = false;
-  shell->request_stop();
-  return G_SOURCE_REMOVE;
-}
-
 void Shell::on_main_window_destroyed(GtkWidget* /*window*/, gpointer self) {
   static_cast<Shell*>(self)->begin_shutdown();
 }
@@ -520,58 +390,37 @@ gboolean Shell::on_raise_signal(gpointer self) {
   return G_SOURCE_CONTINUE;
 }
 
-gboolean Shell::on_poll_helpers(gpointer self) {
-  auto* shell = static_cast<Shell*>(self);
-  std::erase_if(shell->helpers_, [](pid_t pid) { return !process_running(pid); });
-  if (!shell->helpers_.empty()) {
-    if (g_get_monotonic_time() < shell->shutdown_deadline_) {
-      return G_SOURCE_CONTINUE;
-    }
-    log_line("the web engine's network process did not exit; stopping anyway");
-  }
-  shell->finish_shutdown();
-  return G_SOURCE_REMOVE;
-}
-
 void Shell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
   static_cast<Shell*>(self)->serve(request);
 }
 
 void Shell::serve(WebKitURISchemeRequest* request) {
-  auto fail = [request](const char* why) {
-    g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, why);
+  auto answer = serve_page_request(*config_, webkit_uri_scheme_request_get_uri(request));
+  if (const Refusal* refusal = std::get_if<Refusal>(&answer)) {
+    if (!refusal->detail.empty()) {
+      log_line(refusal->detail);
+    }
+    g_autoptr(GError) error =
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, refusal->reason.c_str());
     webkit_uri_scheme_request_finish_error(request, error);
-  };
-  g_autoptr(GUri) uri =
-      g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
-  g_autoptr(GUri) origin =
-      g_uri_parse(std::string(config_->page_origin).c_str(), G_URI_FLAGS_ENCODED, nullptr);
-  if (uri == nullptr || origin == nullptr ||
-      g_strcmp0(g_uri_get_host(uri), g_uri_get_host(origin)) != 0 ||
-      g_uri_get_port(uri) != g_uri_get_port(origin)) {
-    fail("not the page origin");
     return;
   }
-  const auto resolved = resolve_request(*config_->assets, g_uri_get_path(uri));
-  if (!resolved) {
-    fail("no such page asset");
-    return;
-  }
-  const std::size_t size = resolved->entry->size;
-  std::unique_ptr<void, GFreeDeleter> buffer(g_malloc(size > 0 ? size : 1));
-  try {
-    decode_into(*resolved->entry,
-                std::span<std::uint8_t>(static_cast<std::uint8_t*>(buffer.get()), size));
-  } catch (const DecodeError& e) {
-    log_line(std::string("cannot serve ") + resolved->path + ": " + e.what());
-    fail("damaged page asset");
-    return;
-  }
-  g_autoptr(GBytes) bytes = g_bytes_new_take(buffer.release(), size);
+  PageResource& page = std::get<PageResource>(answer);
+  const std::string content_type(page.content_type);
+  // The bytes move into the GBytes, which frees them when the engine is done with them.
+  auto owned = std::make_unique<std::vector<std::uint8_t>>(std::move(page.bytes));
+  const std::size_t size = owned->size();
+  const void* data = owned->data();
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+      data, size,
+      [](gpointer held) {
+        const std::unique_ptr<std::vector<std::uint8_t>> drop(
+            static_cast<std::vector<std::uint8_t>*>(held));
+      },
+      owned.release());
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
   g_autoptr(WebKitURISchemeResponse) response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  const std::string content_type(resolved->content_type);
   webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
   webkit_uri_scheme_response_set_status(response, 200, "OK");
   // Also as a header, so fetch() on the page sees it. No other headers: no policy is imposed.
@@ -623,21 +472,10 @@ gboolean Shell::on_script_message(WebKitUserContentManager* /*manager*/, JSCValu
     return TRUE;
   }
   g_autofree char* name = jsc_value_to_string(cmd);
-  if (permission_for(*shell->config_, name) == nullptr) {
-    log_line(std::string("refused command ") + name);
-    webkit_script_message_reply_return_error_message(reply, "command not allowed");
-    return TRUE;
-  }
   g_autoptr(JSCValue) args = jsc_value_object_get_property(message, "args");
   const Reply answer(reply, jsc_value_get_context(message));
-  if (const auto command = shell->commands_.find(std::string_view(name));
-      command != shell->commands_.end()) {
-    command->second(args, answer);
-    return TRUE;
-  }
-  if (!shell->page_commands_ || !shell->page_commands_->handle(name, args, answer)) {
+  if (shell->commands_.dispatch(*shell->config_, name, args, answer) != Dispatch::kHandled) {
     log_line(std::string("refused command ") + name);
-    answer.fail("command not allowed");
   }
   return TRUE;
 }

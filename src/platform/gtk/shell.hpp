@@ -6,13 +6,13 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "lib/command_table.hpp"
 #include "lib/config.hpp"
 #include "lib/startup.hpp"
 #include "platform/gtk/extension.hpp"
@@ -20,6 +20,7 @@
 #include "platform/gtk/instance_lock.hpp"
 #include "platform/gtk/page_commands.hpp"
 #include "platform/gtk/reply.hpp"
+#include "platform/gtk/storage_safe_shutdown.hpp"
 
 namespace tavorin::gtk {
 
@@ -54,17 +55,11 @@ class Shell final : public Platform {
   bool open_outside(const std::string& url);
 
  private:
-  using Command = std::function<void(JSCValue* args, const Reply& reply)>;
-
   static void on_activate(GApplication* app, gpointer self);
   static void on_main_window_destroyed(GtkWidget* window, gpointer self);
   static gboolean on_main_window_delete(GtkWidget* window, GdkEvent* event, gpointer self);
-  static gboolean on_retry_stop(gpointer self);
-  static void on_storage_synced(GObject* view, GAsyncResult* result, gpointer self);
-  static gboolean on_storage_sync_timeout(gpointer self);
   static gboolean on_stop_signal(gpointer self);
   static gboolean on_raise_signal(gpointer self);
-  static gboolean on_poll_helpers(gpointer self);
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
@@ -77,10 +72,8 @@ class Shell final : public Platform {
   static void on_download_done(WebKitDownload* download, gpointer self);
 
   void serve(WebKitURISchemeRequest* request);
-  bool cancel_open_dialogs();
-  bool sync_storage_first();
-  void storage_synced();
   void begin_shutdown();
+  void release_engine();
   Outcome claim_data_folder(const std::string& data_dir);
   void finish_shutdown();
 
@@ -89,7 +82,7 @@ class Shell final : public Platform {
   std::unique_ptr<PageCommands> page_commands_;
   bool forwarded_ = false;  // another instance owns the data folder and was brought forward
   std::vector<Plugin> plugins_;
-  std::map<std::string, Command, std::less<>> commands_;
+  CommandTable<JSCValue*, Reply> commands_;
   std::optional<Config> config_;
   std::string page_uri_;
 
@@ -104,15 +97,7 @@ class Shell final : public Platform {
 
   std::set<std::string> reserved_downloads_;
   std::vector<guint> signal_sources_;
-  std::vector<pid_t> helpers_;  // the web engine's network process(es)
-  gint64 shutdown_deadline_ = 0;
-  bool stopping_ = false;
-  bool stop_pending_ = false;
-  bool waiting_for_writes_ = false;
-  int cancel_attempts_ = 0;
-  enum class StorageSync { kNotStarted, kWaiting, kDone };
-  StorageSync storage_sync_ = StorageSync::kNotStarted;
-  guint storage_sync_timeout_ = 0;
+  std::unique_ptr<StorageSafeShutdown> shutdown_;
 };
 
 }  // namespace tavorin::gtk

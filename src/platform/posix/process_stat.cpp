@@ -1,8 +1,8 @@
-#include "lib/process_stat.hpp"
+#include "platform/posix/process_stat.hpp"
 
 #include <charconv>
 
-namespace tavorin {
+namespace tavorin::posix {
 namespace {
 
 std::optional<int> to_int(std::string_view text) {
@@ -37,4 +37,4 @@ std::optional<ProcessStat> parse_process_stat(std::string_view line) {
   return ProcessStat{*pid, std::string(line.substr(open + 2, close - open - 2)), state, *parent};
 }
 
-}  // namespace tavorin
+}  // namespace tavorin::posix

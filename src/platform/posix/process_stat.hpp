@@ -1,11 +1,12 @@
-// Reading /proc/<pid>/stat lines, used to follow the web engine's helper processes at shutdown.
+// Reading Linux /proc/<pid>/stat lines, used to follow the web engine's helper processes at
+// shutdown.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace tavorin {
+namespace tavorin::posix {
 
 struct ProcessStat {
   int pid;
@@ -18,4 +19,4 @@ struct ProcessStat {
 // may itself contain spaces and parentheses; it ends at the last ')'.
 std::optional<ProcessStat> parse_process_stat(std::string_view line);
 
-}  // namespace tavorin
+}  // namespace tavorin::posix
