@@ -5,12 +5,10 @@
 import { readKey } from './storage.js';
 import {
   STORE,
-  DURABLE_STAMP_MEMBER,
   defaultData,
-  recordFromParsed,
   readStoredCopy,
+  copyFromText,
   storedText,
-  saveStampFrom,
   data,
   setData,
   latestRevision,
@@ -42,16 +40,7 @@ import { hasShell, keepSnapshot, removeDurableCopy } from './durable.js';
  * @returns {DurableCopy | null}
  */
 export function parseDurableCopy(text) {
-  if (typeof text !== 'string') return null;
-  let parsed;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  const record = recordFromParsed(parsed);
-  if (!record) return null;
-  return { record, stamp: saveStampFrom(parsed[DURABLE_STAMP_MEMBER]), prefs: parsed.lppContractPreferences };
+  return copyFromText(text);
 }
 
 /**

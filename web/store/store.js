@@ -286,13 +286,14 @@ export function startRevisionsAt(revision) {
 }
 
 /**
- * The stored record with the stamp of its save (null when the record is absent or unusable; a
- * stamp of null when it was written by an older version).
- * @returns {{ record: AppData, stamp: SaveStamp | null } | null}
+ * A stored copy of the record (the main key's text, or the durable copy's) with the stamp of its
+ * save; null when the text is absent or not a usable record. The stamp is null for a copy written
+ * by an older version; `prefs` is the copy's own pension preferences, if it carries any.
+ * @param {string | null} text
+ * @returns {{ record: AppData, stamp: SaveStamp | null, prefs: unknown } | null}
  */
-export function readStoredCopy() {
-  const text = readKey(STORE);
-  if (text === null) return null;
+export function copyFromText(text) {
+  if (typeof text !== 'string') return null;
   let parsed;
   try {
     parsed = JSON.parse(text);
@@ -300,7 +301,12 @@ export function readStoredCopy() {
     return null;
   }
   const record = recordFromParsed(parsed);
-  return record ? { record, stamp: saveStampFrom(parsed[DURABLE_STAMP_MEMBER]) } : null;
+  return record ? { record, stamp: saveStampFrom(parsed[DURABLE_STAMP_MEMBER]), prefs: parsed.lppContractPreferences } : null;
+}
+
+/** The record in the web view's storage, with its stamp. */
+export function readStoredCopy() {
+  return copyFromText(readKey(STORE));
 }
 
 /**
