@@ -4,7 +4,7 @@ import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { memoryStorage, useStorage, writeKey, readKey } from '../../web/store/storage.js';
 import * as store from '../../web/store/store.js';
-import { chooseStartSource, settleStartRecord, parseDurableCopy } from '../../web/store/recovery.js';
+import { chooseStartSource, settleStartRecord } from '../../web/store/recovery.js';
 import { parseBackup } from '../../web/store/backup.js';
 
 /** A shell that records its calls and answers each with `answer(cmd, args)` (default: ok). */
@@ -133,7 +133,7 @@ test('without a shell the start is the plain load; a durable copy that is not a 
     const outcome = settleStartRecord({ text, problem: null }, { ask: () => assert.fail() });
     assert.equal(store.data.profile.firstName, 'Kept', String(text));
     assert.equal(outcome.recovered, null);
-    assert.equal(parseDurableCopy(text), null);
+    assert.equal(store.copyFromText(text), null);
   }
 });
 

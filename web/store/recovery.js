@@ -35,15 +35,6 @@ import { hasShell, keepSnapshot, removeDurableCopy } from './durable.js';
  */
 
 /**
- * The durable copy read from its text; null when it is not a usable record.
- * @param {string | null} text
- * @returns {DurableCopy | null}
- */
-export function parseDurableCopy(text) {
-  return copyFromText(text);
-}
-
-/**
  * Which copy holds the user's last save. The stamps are written by the same save into both
  * copies, so a higher revision is the later save; the same revision with another time, or a
  * storage copy without a stamp (written by an older version), cannot be ordered.
@@ -113,7 +104,7 @@ export function settleStartRecord(durable, hooks) {
     outcome.source = storage ? 'storage' : 'none';
     return outcome;
   }
-  const copy = parseDurableCopy(durable.text);
+  const copy = copyFromText(durable.text);
   startRevisionsAt(Math.max(storage?.stamp?.revision ?? 0, copy?.stamp?.revision ?? 0));
   let source = chooseStartSource(storage, copy);
   if (source === 'ask' && storage && copy) {

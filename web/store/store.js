@@ -323,7 +323,7 @@ export function storedText(recordJson, stamp) {
  * @param {unknown} value
  * @returns {SaveStamp | null}
  */
-export function saveStampFrom(value) {
+function saveStampFrom(value) {
   if (!isPlainObject(value)) return null;
   const { revision, savedAt } = value;
   if (!Number.isSafeInteger(revision) || revision < 0 || !Number.isFinite(savedAt)) return null;

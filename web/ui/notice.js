@@ -83,10 +83,4 @@ export function hideNotice() {
   if (el) el.hidden = true;
 }
 
-/** The text of the notice shown, "" when none (tests and diagnostics). */
-export function noticeText() {
-  const el = document.getElementById(BAR_ID);
-  return el && !el.hidden ? (el.querySelector('.notice-bar-text')?.textContent ?? '') : '';
-}
-
 onLanguageChange({ after: () => void (shown && paint(shown)) });
