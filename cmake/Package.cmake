@@ -9,6 +9,15 @@ set(TAVORIN_ICON_MASTER ${TAVORIN_PACKAGING}/${TAVORIN_APP_ID}.svg)
 set(TAVORIN_ICON_SIZES 16 32 48 64 128 256)
 set(TAVORIN_ICON_DIR ${CMAKE_BINARY_DIR}/packaging/icons)
 
+# --- Files that carry the project version, written from their templates ---------------------------
+set(TAVORIN_METAINFO ${CMAKE_BINARY_DIR}/packaging/${TAVORIN_APP_ID}.metainfo.xml)
+configure_file(${TAVORIN_PACKAGING}/${TAVORIN_APP_ID}.metainfo.xml.in ${TAVORIN_METAINFO} @ONLY)
+# The Windows resource script; its icon and manifest stay in src/platform/windows, which a
+# resource compiler is given as an include directory.
+set(TAVORIN_WINDOWS_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/windows)
+set(TAVORIN_WINDOWS_RC ${CMAKE_BINARY_DIR}/generated/windows/tavorin.rc)
+configure_file(${TAVORIN_WINDOWS_SOURCES}/tavorin.rc.in ${TAVORIN_WINDOWS_RC} @ONLY)
+
 # --- Icons: rendered at build time, one PNG per hicolor size ----------------------------------------
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(TAVORIN_ICON_PNGS)
@@ -31,7 +40,7 @@ add_custom_target(desktop-icons ALL DEPENDS ${TAVORIN_ICON_PNGS})
 # from the same renderings after the artwork changes. The package test checks they still agree.
 add_custom_target(windows-icon
   COMMAND ${NODE_EXECUTABLE} ${TAVORIN_PACKAGING}/ico.mjs
-          ${CMAKE_SOURCE_DIR}/src/platform/windows/tavorin.ico ${TAVORIN_ICON_PNGS}
+          ${TAVORIN_WINDOWS_SOURCES}/tavorin.ico ${TAVORIN_ICON_PNGS}
   COMMENT "Writing src/platform/windows/tavorin.ico"
   VERBATIM)
 add_dependencies(windows-icon desktop-icons)
@@ -40,8 +49,7 @@ add_dependencies(windows-icon desktop-icons)
 install(TARGETS tavorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TAVORIN_PACKAGING}/${TAVORIN_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${TAVORIN_PACKAGING}/${TAVORIN_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${TAVORIN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${TAVORIN_ICON_MASTER} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${TAVORIN_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavorin)
 
@@ -84,5 +92,5 @@ add_test(NAME package
   COMMAND ${NODE_EXECUTABLE} --test --test-concurrency=1 tests/package/
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(package PROPERTIES
-  ENVIRONMENT "TAVORIN_BUILD_DIR=${CMAKE_BINARY_DIR};TAVORIN_VERSION=${PROJECT_VERSION};TAVORIN_ICON_DIR=${TAVORIN_ICON_DIR};TAVORIN_CLOSE_WINDOW=$<TARGET_FILE:tavorin-close-window>;TAVORIN_WINDRES=${WINDRES}"
+  ENVIRONMENT "TAVORIN_BUILD_DIR=${CMAKE_BINARY_DIR};TAVORIN_VERSION=${PROJECT_VERSION};TAVORIN_ICON_DIR=${TAVORIN_ICON_DIR};TAVORIN_CLOSE_WINDOW=$<TARGET_FILE:tavorin-close-window>;TAVORIN_WINDRES=${WINDRES};TAVORIN_WINDOWS_RC=${TAVORIN_WINDOWS_RC};TAVORIN_WINDOWS_SOURCES=${TAVORIN_WINDOWS_SOURCES}"
   TIMEOUT 900)

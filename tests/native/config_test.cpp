@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "lib/config.hpp"
 #include "lib/scripts.hpp"
 #include "test_support.hpp"
+#include "version.hpp"
 
 namespace tavorin {
 namespace {
@@ -12,9 +14,12 @@ namespace {
 TEST(Config, IdentityIsFixed) {
   const Identity& id = identity();
   EXPECT_EQ(id.product_name, "Tavorin");
-  EXPECT_EQ(id.version, "1.6.0");
+  // The version is CMake's project version, through the generated header.
+  EXPECT_EQ(id.version, version::kText);
   EXPECT_EQ(id.version, std::to_string(id.version_major) + "." + std::to_string(id.version_minor) +
                             "." + std::to_string(id.version_patch));
+  EXPECT_EQ((std::array{id.version_major, id.version_minor, id.version_patch}),
+            (std::array{version::kMajor, version::kMinor, version::kPatch}));
   EXPECT_EQ(id.description, "Tavorin");
   EXPECT_EQ(id.code_unit, "tavorin_desktop");
   // Names the data folder: a change would lose every user's data.
@@ -27,7 +32,8 @@ TEST(Config, MainWindowRecord) {
   const WindowRecord& w = config.windows.front();
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.page, "index.html");
-  EXPECT_EQ(w.title, "Tavorin V1.6");
+  EXPECT_EQ(w.title, "Tavorin V" + std::to_string(version::kMajor) + "." +
+                        std::to_string(version::kMinor));
   EXPECT_EQ(w.inner_size, (Size{1280, 820}));
   EXPECT_EQ(w.min_inner_size, (Size{800, 600}));
   EXPECT_FALSE(w.max_inner_size.has_value());

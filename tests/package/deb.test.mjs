@@ -9,7 +9,8 @@ import { exitOf, killLaunched, launch, makeHome, startX, waitFor, windowsTitled,
 import { APP_ID, BUILD_DIR, VERSION, checkIcons, desktopEntry, installedDataFiles, run } from './files.mjs';
 
 const CLOSE_WINDOW = process.env.TAVORIN_CLOSE_WINDOW ?? join(BUILD_DIR, 'tests', 'tavorin-close-window');
-const TITLE = 'Tavorin V1.6';
+// The window title shows the version's major.minor.
+const TITLE = `Tavorin V${(VERSION ?? '').split('.').slice(0, 2).join('.')}`;
 
 let scratch;
 let deb;

@@ -1,5 +1,6 @@
-// The Windows resource script compiles with MinGW's windres, and the compiled resources carry the
-// version strings and numbers, the six-image icon group and the common-controls manifest.
+// The Windows resource script, as CMake writes it from its template, compiles with MinGW's windres,
+// and the compiled resources carry the project version (strings and numbers), the six-image icon
+// group and the common-controls manifest.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
@@ -13,7 +14,8 @@ const run = promisify(execFile);
 const WINDRES = process.env.TAVORIN_WINDRES ?? 'x86_64-w64-mingw32-windres';
 const VERSION = process.env.TAVORIN_VERSION;
 const ICON_DIR = process.env.TAVORIN_ICON_DIR ?? resolve('build/packaging/icons');
-const SOURCE = resolve('src/platform/windows');
+const SOURCE = process.env.TAVORIN_WINDOWS_SOURCES ?? resolve('src/platform/windows');
+const RC = process.env.TAVORIN_WINDOWS_RC ?? resolve('build/generated/windows/tavorin.rc');
 const ICON_SIZES = [16, 32, 48, 64, 128, 256];
 const RT_ICON = 3;
 const RT_GROUP_ICON = 14;
@@ -32,7 +34,9 @@ async function windres(format, out) {
   await run(WINDRES, [
     '--preprocessor=cpp',
     '--preprocessor-arg=-DRC_INVOKED',
-    '--input', join(SOURCE, 'tavorin.rc'),
+    // The icon and the manifest beside the template.
+    '--include-dir', SOURCE,
+    '--input', RC,
     '--output', out,
     '--output-format', format,
     '--target', 'pe-x86-64',
