@@ -3,13 +3,16 @@
 import * as store from './store/store.js';
 import * as fmt from './ui/format.js';
 import * as payroll from './payroll/index.js';
+import * as figures from './app/figures.js';
+import * as viewState from './app/view-state.js';
+import { setRenderer } from './app/redraw.js';
+import { contractOptions } from './hours/contract-options.js';
 import { render, startPart } from './ui/render.js';
 import { show, go, mobileGo, toggleMobileMore, closeMobileMore, wireFrame } from './ui/frame.js';
 import {
   settleLanguage,
   applyLanguage,
   setAppLanguage,
-  setLanguageRender,
   fillMonthSelects,
   translateUiLiteral,
   translateUiTree,
@@ -40,10 +43,10 @@ async function start() {
   wireSaveNotices();
   const durable = await loadDurableCopy();
   const outcome = settleStartRecord(durable, { ask: askStartCopy });
-  startPart(null, 'period state', payroll.initPeriodState);
+  startPart(null, 'period state', viewState.initPeriodState);
   startPart(null, 'month choices', fillMonthSelects);
-  setLanguageRender(render);
-  payroll.setRenderHook(render);
+  // The one redraw every view, dialog and the language switch ask for.
+  setRenderer(render);
   // c. Controls.
   startPart(null, 'frame', wireFrame);
   startPart('contracts', 'contracts', contractsView.initContracts);
@@ -92,24 +95,23 @@ Object.assign(
     contactMailtoUrl: contact.contactMailtoUrl,
     openContact: contact.openContact,
     closeContact: contact.closeContact,
-    // Payroll engine.
-    computeDays: payroll.computeDays,
-    compute: payroll.compute,
+    // The payroll engine, applied to the page's record.
+    computeDays: figures.computeDays,
+    compute: figures.compute,
     emptyTotals: payroll.emptyTotals,
-    sumComputedRows: payroll.sumComputedRows,
-    computeSalary: payroll.computeSalary,
-    computeDashboard: payroll.computeDashboard,
-    dashboardMonthlySeries: payroll.dashboardMonthlySeries,
+    sumComputedRows: figures.sumComputedRows,
+    computeSalary: figures.computeSalary,
+    computeDashboard: figures.computeDashboard,
     daysForMonth: payroll.daysForMonth,
     daysForYear: payroll.daysForYear,
     weekKey: payroll.weekKey,
-    normalizedPaySettings: payroll.normalizedPaySettings,
-    defaultPaySettings: payroll.defaultPaySettings,
-    lppDaySettings: payroll.lppDaySettings,
-    lppPreferencesForContract: payroll.lppPreferencesForContract,
-    contractForDay: payroll.contractForDay,
-    contractOptions: payroll.contractOptions,
-    reserveStats: payroll.reserveStats,
+    normalizedPaySettings: figures.normalizedPaySettings,
+    defaultPaySettings: figures.defaultPaySettings,
+    lppDaySettings: figures.lppDaySettings,
+    lppPreferencesForContract: figures.lppPreferencesForContract,
+    contractForDay: figures.contractForDay,
+    contractOptions,
+    reserveStats: figures.reserveStats,
     diagnosticReferencePayroll: payroll.diagnosticReferencePayroll,
     diagnosticOvertimeWeek: payroll.diagnosticOvertimeWeek,
   },
@@ -126,9 +128,9 @@ Object.assign(
 Object.defineProperty(window, 'data', { get: () => store.data, configurable: true });
 Object.defineProperty(window, 'appLang', { get: () => fmt.appLang, configurable: true });
 Object.defineProperty(window, 'monthGrid', { get: () => hoursView.windowApi.getMonthGrid(), configurable: true });
-// The period state lives in the engine; these read its current values.
-for (const name of ['salaryMonth', 'dashboardPeriodMode', 'dashboardMonth', 'dashboardYear']) {
-  Object.defineProperty(window, name, { get: () => payroll[name], configurable: true });
+// The views' period state; these read its current values.
+for (const name of /** @type {const} */ (['salaryMonth', 'dashboardPeriodMode', 'dashboardMonth', 'dashboardYear'])) {
+  Object.defineProperty(window, name, { get: () => viewState[name], configurable: true });
 }
 
 // Settles once the page is wired and drawn (inside the shell, after the durable copy arrived).

@@ -4,7 +4,7 @@ import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { memoryStorage, readKey, useStorage, writeKey } from '../../web/store/storage.js';
 import { GRID_DRAFT_STORE } from '../../web/store/store.js';
-import { clearGridDraft, getGridDraft, putGridDraft, readGridDrafts, writeGridDrafts } from '../../web/hours/drafts.js';
+import { clearGridDraft, getGridDraft, putGridDraft, readGridDrafts, writeGridDrafts } from '../../web/store/drafts.js';
 import { draftOfRows } from '../../web/hours/grid.js';
 
 const draft = (hours) => ({

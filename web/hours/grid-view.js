@@ -1,24 +1,18 @@
 // @ts-check
 // The monthly grid on the page: the in-memory rows (`monthGrid`), their
 // drawing, the editing events, the automatic draft and the week/month saves.
-import { data, save } from '../store/store.js';
-import { contract, contractById, contractOptions } from '../payroll/contracts.js';
-import { computeDays } from '../payroll/compute.js';
-import {
-  daysForMonth,
-  setDashboardMonth,
-  setDashboardPeriodMode,
-  setDashboardYear,
-  setSalaryMonth,
-} from '../payroll/periods.js';
-import { dateObj, weekKey } from '../payroll/dates.js';
-import { now } from '../payroll/clock.js';
+import { data, clearGridDraft, getGridDraft, putGridDraft } from '../app/record.js';
+import { contractsOn, contractById, computeDays } from '../app/figures.js';
+import { setDashboardMonth, setDashboardPeriodMode, setDashboardYear, setSalaryMonth } from '../app/view-state.js';
+import { replaceSavedDays } from '../app/days.js';
+import { requestRender } from '../app/redraw.js';
+import { now } from '../app/clock.js';
+import { daysForMonth, dateObj, weekKey } from '../payroll/index.js';
+import { contractOptions } from './contract-options.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
 import { currentMonth, dayName, esc, euro, h, monthLabel } from '../ui/format.js';
-import { render } from '../ui/render.js';
 import { translateUiLiteral } from '../ui/i18n.js';
 import { hoursText, summaryText } from './texts.js';
-import { clearGridDraft, getGridDraft, putGridDraft } from './drafts.js';
 import { renderHoursRows } from './saved-list.js';
 import {
   buildMonthRows,
@@ -138,7 +132,7 @@ function markHoursCell(input, problem) {
 
 /** @param {GridRow} row @param {number} index */
 function dayRowHtml(row, index) {
-  const covered = contract(row.date).length > 0;
+  const covered = contractsOn(row.date).length > 0;
   const weekday = dateObj(row.date).getUTCDay();
   const classes = ['grid-day'];
   if (weekday === 0 || weekday === 6) classes.push('weekend');
@@ -263,7 +257,7 @@ function scheduleHeaderFigures() {
 export function updateGridContractDisplay(index, rowEl) {
   const row = monthGrid[index];
   if (!row || !rowEl) return;
-  const covered = contract(row.date).length > 0;
+  const covered = contractsOn(row.date).length > 0;
   const cell = (/** @type {string} */ name) => rowEl.querySelector(`.${name}`);
   const c = cell('c-contract');
   if (c) c.innerHTML = contractCellHtml(row, covered);
@@ -369,14 +363,9 @@ export function saveGridRows(rows, label, options = {}) {
   if (removed && !window.confirm(`Attention : ${removed} journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?`)) {
     return false;
   }
-  const before = data.days;
-  data.days = mergeSavedDays(before, plan.planned, plan.removals);
-  if (!save()) {
-    // save() has told the user; keep the record, the grid and its draft as
-    // they were, so the entries are neither lost nor shown as saved.
-    data.days = before;
-    return false;
-  }
+  // A refused save has been told to the user; the record, the grid and its
+  // draft stay as they were, so the entries are neither lost nor shown as saved.
+  if (!replaceSavedDays(mergeSavedDays(data.days, plan.planned, plan.removals))) return false;
   const month = gridMonth();
   // The list is drawn in grid-saved mode just below, so the drawings skip the preview.
   if (options?.preserveOtherDrafts) {
@@ -396,7 +385,7 @@ export function saveGridRows(rows, label, options = {}) {
   renderHoursRows(computeDays(daysForMonth(data.days, month)).rows, false, true);
   updateGridDraftStatus();
   try {
-    render();
+    requestRender();
   } catch (err) {
     console.error('Rafraîchissement partiel après enregistrement', err);
   }
@@ -488,7 +477,7 @@ function onGridInput(e) {
     const problem = hoursProblemText(row);
     if (!problem || input.classList.contains('grid-hours-invalid')) markHoursCell(input, problem);
     if (!row.contractId) {
-      const cover = contract(row.date);
+      const cover = contractsOn(row.date);
       if (cover.length === 1) row.contractId = String(cover[0].id ?? '');
     }
     rowEl.classList.add('modified');

@@ -2,7 +2,7 @@
 // The monthly grid's rules without the page: building the rows of a month
 // from the saved days and a draft, comparing rows with the saved days,
 // classifying rows for a save, presets, totals and the preview day list.
-import { contract, contractById } from '../payroll/contracts.js';
+import { contractsOn, contractById } from '../app/figures.js';
 import { dateObj, weekKey } from '../payroll/dates.js';
 import { appLang } from '../ui/format.js';
 import { gridWeekDisplayKey } from './weeks.js';
@@ -86,7 +86,7 @@ export function savedByDate(days) {
  * @param {string} date
  */
 export function automaticContractId(date) {
-  const cover = contract(date);
+  const cover = contractsOn(date);
   return cover.length === 1 ? text(cover[0].id) : '';
 }
 
@@ -350,7 +350,7 @@ export function isWeekday(date) {
 export function fillPreset(rows, value) {
   for (const row of rows) {
     if (hoursOf(row) !== '' || !isWeekday(row.date)) continue;
-    const cover = contract(row.date);
+    const cover = contractsOn(row.date);
     if (!cover.length) continue;
     row.hours = String(value);
     if (!row.contractId) row.contractId = cover.length === 1 ? text(cover[0].id) : '';

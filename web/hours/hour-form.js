@@ -1,10 +1,11 @@
 // @ts-check
 // The single-day form: kept in the page and wired, but no control shows it.
-import { data, save } from '../store/store.js';
-import { contract, contractById, contractOptions } from '../payroll/contracts.js';
+import { contractsOn, contractById } from '../app/figures.js';
+import { putSavedDay } from '../app/days.js';
+import { requestRender } from '../app/redraw.js';
+import { contractOptions } from './contract-options.js';
 import { byId, fieldValue } from '../ui/dom.js';
 import { esc } from '../ui/format.js';
-import { render } from '../ui/render.js';
 import { covers } from './grid.js';
 import { parseHoursText } from './parse-hours.js';
 import { hoursText } from './texts.js';
@@ -30,7 +31,7 @@ export function populateHourContracts(date, selected = '') {
  * @param {string} date
  */
 export function updateHourEntryAvailability(date) {
-  const allowed = !!date && contract(date).length > 0;
+  const allowed = !!date && contractsOn(date).length > 0;
   for (const id of ['hour-hours', 'hour-note', 'hour-submit']) {
     const el = /** @type {HTMLInputElement | HTMLButtonElement | null} */ (byId(id));
     if (el) el.disabled = !allowed;
@@ -90,13 +91,11 @@ function onSubmit(e) {
     travelEligible: checked('hour-travel'),
     otherEligible: checked('hour-other'),
   };
-  data.days = data.days.filter((d) => d?.date !== date);
-  data.days.push(entry);
-  save();
+  putSavedDay(entry);
   form.reset();
   populateHourContracts('');
   updateHourEntryAvailability('');
-  render();
+  requestRender();
 }
 
 /** Wires the form; it starts disabled, with no date. */

@@ -1,11 +1,12 @@
 // @ts-check
 // Hours view: the monthly grid, the saved-days list and the missing-contract notice.
-import { data, save } from '../store/store.js';
-import { computeDays } from '../payroll/compute.js';
-import { daysForMonth } from '../payroll/periods.js';
+import { data } from '../app/record.js';
+import { computeDays } from '../app/figures.js';
+import { removeSavedDay } from '../app/days.js';
+import { requestRender } from '../app/redraw.js';
+import { daysForMonth } from '../payroll/index.js';
 import { byId, delegate } from '../ui/dom.js';
 import { onLanguageChange } from '../ui/i18n.js';
-import { render } from '../ui/render.js';
 import { gridWeekDisplayKey } from './weeks.js';
 import { savedByDate } from './grid.js';
 import { renderHoursRows, renderMissingContractNotice } from './saved-list.js';
@@ -39,10 +40,9 @@ import {
 export function removeDay(date) {
   if (!window.confirm(`Effacer les heures du ${date} ?`)) return false;
   const removed = savedByDate(data.days).get(date);
-  data.days = data.days.filter((d) => d?.date !== date);
-  save();
+  removeSavedDay(date);
   forgetSavedDay(date, removed);
-  render();
+  requestRender();
   return true;
 }
 

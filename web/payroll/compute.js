@@ -2,11 +2,10 @@
 // The pay of saved days: weekly overtime per contract, basis wage and shares,
 // deductions, net and allowances. Nothing is rounded here; rounding belongs to
 // the display.
-import { data } from '../store/store.js';
 import { numberOrZero } from './num.js';
 import { weekKey } from './dates.js';
 import { contractIndex, defaultPaySettings, normalizedPaySettings } from './contracts.js';
-import { lppPreferencesForContract, lppRule } from './lpp.js';
+import { lppRule } from './lpp.js';
 
 /**
  * @typedef {import('./types.js').Contract} Contract
@@ -17,6 +16,7 @@ import { lppPreferencesForContract, lppRule } from './lpp.js';
  * @typedef {import('./types.js').DayAmounts} DayAmounts
  * @typedef {import('./types.js').LppDaySettings} LppDaySettings
  * @typedef {import('./types.js').PaymentChoices} PaymentChoices
+ * @typedef {import('./types.js').ComputeContext} ComputeContext
  */
 
 /** @returns {Totals} */
@@ -157,9 +157,9 @@ export function dayAllowances(day, contract) {
  * What reaches the worker now: the net minus the shares the agency holds back,
  * plus the allowances. The public-holiday share is never held.
  * @param {Pick<Totals, 'net' | 'holiday' | 'thirteenth' | 'expenses'>} t
- * @param {PaymentChoices | undefined} [payment]
+ * @param {PaymentChoices | undefined} payment
  */
-export function netPayable(t, payment = data.payment) {
+export function netPayable(t, payment) {
   return (
     t.net -
     (payment?.holiday === 'held' ? t.holiday : 0) -
@@ -197,11 +197,12 @@ const ROW_OWN_KEYS = new Set([
 
 /**
  * @param {Contract | null} c
+ * @param {ComputeContext} context
  * @returns {ContractTerms}
  */
-function contractTerms(c) {
-  const settings = c ? normalizedPaySettings(c) : defaultPaySettings(0);
-  const lpp = lppRule(c ? lppPreferencesForContract(c) : null, settings);
+function contractTerms(c, context) {
+  const settings = c ? normalizedPaySettings(c, context.year) : defaultPaySettings(0, context.year);
+  const lpp = lppRule(c && context.prefsFor ? context.prefsFor(c) : null, settings);
   // Shared by the rows of one contract within a call.
   const rowSettings = Object.freeze(Object.assign({}, settings, { bvgRate: lpp.rate, bvgCoord: lpp.coord }));
   return { settings, lpp, rowSettings };
@@ -229,18 +230,19 @@ const dateText = (date) => (typeof date === 'string' ? date : String(date ?? '')
  * Computes a list of saved days. The list is not changed; the weekly counters
  * live for this call only, so the caller decides which period they see.
  * @param {ReadonlyArray<DayEntry>} days
+ * @param {ComputeContext} context
  * @returns {{ rows: ComputedDay[], sum: Totals }}
  */
-export function computeDays(days) {
+export function computeDays(days, context) {
   const sum = emptyTotals();
   /** @type {Map<string, number>} */
   const counters = new Map();
   /** @type {ComputedDay[]} */
   const rows = [];
-  const index = contractIndex(data.contracts);
+  const index = contractIndex(context.contracts);
   // Settings, pension rule and the row's settings are the same for every day
-  // of a contract: build them once per call (the preferences are read from
-  // storage once per contract, not once per day).
+  // of a contract: build them once per call (the preferences are asked for
+  // once per contract, not once per day).
   /** @type {Map<Contract | null, ContractTerms>} */
   const terms = new Map();
 
@@ -259,7 +261,7 @@ export function computeDays(days) {
     const c = index.forDay(day, cover);
     let entry = terms.get(c);
     if (!entry) {
-      entry = contractTerms(c);
+      entry = contractTerms(c, context);
       terms.set(c, entry);
     }
     const { settings, lpp } = entry;
@@ -345,49 +347,6 @@ export function computeDays(days) {
     for (const k in day) if (!ROW_OWN_KEYS.has(k)) /** @type {any} */ (row)[k] = /** @type {any} */ (day)[k];
     rows.push(row);
   }
-  sum.payable = netPayable(sum);
+  sum.payable = netPayable(sum, context.payment);
   return { rows, sum };
-}
-
-// One render asks for the same periods several times (all days for the
-// figures, the reserves, the chart and the notice; the shown month for the
-// list and the grid). Within one render the record does not change, so each
-// period is computed once per render; nothing is kept between renders.
-/** @type {Map<string, { rows: ComputedDay[], sum: Totals }> | null} */
-let renderScope = null;
-
-/**
- * Runs `fn` with period computations shared for its duration.
- * @template T
- * @param {() => T} fn
- * @returns {T}
- */
-export function withComputeScope(fn) {
-  if (renderScope) return fn();
-  renderScope = new Map();
-  try {
-    return fn();
-  } finally {
-    renderScope = null;
-  }
-}
-
-/**
- * The computation of a named period, shared inside a compute scope.
- * @param {string} key
- * @param {() => ReadonlyArray<DayEntry>} days
- */
-export function computePeriod(key, days) {
-  if (!renderScope) return computeDays(days());
-  let result = renderScope.get(key);
-  if (!result) {
-    result = computeDays(days());
-    renderScope.set(key, result);
-  }
-  return result;
-}
-
-/** All saved days, computed together. */
-export function compute() {
-  return computePeriod('all', () => data.days);
 }

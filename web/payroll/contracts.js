@@ -1,10 +1,7 @@
 // @ts-check
 // Contracts, their pay settings and the lookups of a date's or a day's contract.
-import { data, defaults } from '../store/store.js';
 import { finiteOrUndefined, numberOrZero } from './num.js';
-import { currentYear } from './clock.js';
-import { euro } from '../ui/format.js';
-import { idText, sameId } from './ids.js';
+import { idText } from './ids.js';
 
 /**
  * @typedef {import('./types.js').Contract} Contract
@@ -30,6 +27,22 @@ export const PAY_SETTING_KEYS = Object.freeze([
   'thirteenth',
 ]);
 
+/** The program-wide default pay values (also the shape of the record's legacy `settings`). */
+export const DEFAULT_SETTINGS = Object.freeze({
+  limit: 45,
+  ot: 25,
+  bvgBasis: 23.4,
+  bvgRate: 10,
+  ahv: 5.3,
+  alv: 1.1,
+  nbu: 2.86,
+  ktg: 0.4,
+  vollzug: 0.4,
+  holiday: 13.04,
+  public: 2.77,
+  thirteenth: 8.33,
+});
+
 /** Automatic BVG coordination amount per hour of temporary work, by year. */
 /** @type {Readonly<Record<number, number>>} */
 export const BVG_COORD_BY_YEAR = Object.freeze({ 2023: 11.75, 2024: 11.75, 2025: 12.1, 2026: 12.1 });
@@ -46,21 +59,24 @@ export function bvgCoordForYear(year) {
 }
 
 /**
- * Year of a date text; the current year when the text does not start with one.
+ * Year of a date text; `fallbackYear` (the current year, for the caller) when
+ * the text does not start with one.
  * @param {unknown} date
+ * @param {number} fallbackYear
  */
-export function contractYearFromDate(date) {
+export function contractYearFromDate(date, fallbackYear) {
   const y = Number(String(date ?? '').slice(0, 4));
-  return Number.isFinite(y) && y > 1900 ? y : currentYear();
+  return Number.isFinite(y) && y > 1900 ? y : fallbackYear;
 }
 
 /**
- * @param {unknown} [rate]
- * @param {unknown} [year]
+ * @param {unknown} rate
+ * @param {unknown} year
  * @returns {PaySettings}
  */
-export function defaultPaySettings(rate = DEFAULT_RATE, year = currentYear()) {
-  const r = numberOrZero(rate) || DEFAULT_RATE;
+export function defaultPaySettings(rate, year) {
+  const defaults = DEFAULT_SETTINGS;
+  const r = numberOrZero(rate ?? DEFAULT_RATE) || DEFAULT_RATE;
   return {
     limit: defaults.limit,
     ot: defaults.ot,
@@ -79,12 +95,14 @@ export function defaultPaySettings(rate = DEFAULT_RATE, year = currentYear()) {
 
 /**
  * The settings a computation uses for a contract: stored values that read as
- * finite numbers, the defaults of its rate and start year elsewhere.
+ * finite numbers, the defaults of its rate and start year elsewhere (of
+ * `fallbackYear` when its start has no year).
  * @param {Partial<Contract> | null | undefined} contract
+ * @param {number} fallbackYear
  * @returns {PaySettings}
  */
-export function normalizedPaySettings(contract) {
-  const out = defaultPaySettings(contract?.rate ?? DEFAULT_RATE, contractYearFromDate(contract?.start));
+export function normalizedPaySettings(contract, fallbackYear) {
+  const out = defaultPaySettings(contract?.rate ?? DEFAULT_RATE, contractYearFromDate(contract?.start, fallbackYear));
   const stored = contract?.paySettings;
   if (stored && typeof stored === 'object') {
     for (const key of PAY_SETTING_KEYS) {
@@ -100,7 +118,7 @@ export function normalizedPaySettings(contract) {
  * long list of days does not rebuild the id map for every day.
  * @param {unknown} [list]
  */
-export function contractIndex(list = data.contracts) {
+export function contractIndex(list) {
   /** @type {Contract[]} */
   const contracts = Array.isArray(list) ? list.filter((c) => c && typeof c === 'object') : [];
   /** @type {Map<string, Contract>} */
@@ -142,47 +160,4 @@ export function contractIndex(list = data.contracts) {
     return cover.count === 1 ? cover.first : null;
   };
   return { contracts, covering, coverage, byId: findById, forDay };
-}
-
-/**
- * All contracts covering a date (both ends included), in list order.
- * @param {unknown} date
- */
-export function contract(date) {
-  return contractIndex().covering(date);
-}
-
-/** @param {unknown} id */
-export function contractById(id) {
-  return contractIndex().byId(id);
-}
-
-/**
- * The contract of a saved day: its chosen contract when that still exists,
- * else the single contract covering its date, else none.
- * @param {Partial<DayEntry>} day
- */
-export function contractForDay(day) {
-  return contractIndex().forDay(day);
-}
-
-/**
- * Choices of a contract selector for a date.
- * @param {string} date
- * @param {string} [selected]
- * @returns {SelectOption[]}
- */
-export function contractOptions(date, selected) {
-  const index = contractIndex();
-  if (!index.contracts.length) return [{ value: '', label: 'Créez d’abord un contrat', selected: false }];
-  const cover = index.covering(date);
-  if (!cover.length) return [{ value: '', label: 'Aucun contrat valide pour cette date', selected: false }];
-  return [
-    { value: '', label: 'Choisir le contrat…', selected: false },
-    ...cover.map((c) => ({
-      value: String(c.id ?? ''),
-      label: `${c.agency ?? ''} · ${euro(c.rate)}/h`,
-      selected: sameId(c.id, selected),
-    })),
-  ];
 }

@@ -1,11 +1,6 @@
 // @ts-check
-// Identifiers of contracts and reserve requests: the current time in
-// milliseconds followed by the hexadecimal fraction digits of a random number.
-import { now } from './clock.js';
-
-export function newId() {
-  return `${now().getTime()}${Math.random().toString(16).slice(2)}`;
-}
+// Identifiers of contracts and reserve requests (new ones are made by the
+// application layer, which owns the clock).
 
 /**
  * Identifiers are text, but old backups may hold numbers and markup hands

@@ -1,66 +1,44 @@
 // @ts-check
-// Every public operation of the payroll engine, for the page to expose.
+// The payroll engine: record and settings in, figures out. Nothing here reads
+// the store, the clock or the page; the application layer passes them in.
 export { weekKey, dateObj, addDays, isoDateUTC } from './dates.js';
 export { readNumber, finiteOrUndefined, numberOrZero, round2 } from './num.js';
-export { newId } from './ids.js';
-export { setRenderHook } from './render-hook.js';
+export { idText, sameId } from './ids.js';
 export {
+  DEFAULT_SETTINGS,
   PAY_SETTING_KEYS,
   BVG_COORD_BY_YEAR,
   bvgCoordForYear,
   contractYearFromDate,
   defaultPaySettings,
   normalizedPaySettings,
-  contract,
-  contractById,
-  contractForDay,
-  contractOptions,
+  contractIndex,
 } from './contracts.js';
-export { lppPreferencesForContract, lppDaySettings } from './lpp.js';
-export { emptyTotals, computeDays, compute, netPayable, withComputeScope, computePeriod } from './compute.js';
+export { lppRule } from './lpp.js';
 export {
-  salaryMonth,
-  dashboardPeriodMode,
-  dashboardMonth,
-  dashboardYear,
-  initPeriodState,
-  setSalaryMonth,
-  setDashboardPeriodMode,
-  setDashboardMonth,
-  setDashboardYear,
+  emptyTotals,
+  SUMMED_ROW_FIELDS,
+  splitOvertime,
+  payAmounts,
+  dayAllowances,
+  netPayable,
+  computeDays,
+} from './compute.js';
+export {
+  MONTH_PATTERN,
   daysForMonth,
   daysForYear,
   sumComputedRows,
-  salaryDays,
-  computeSalary,
-  computeMonth,
-  salaryPeriod,
-  dashboardSelectedMonth,
-  dashboardRows,
-  computeDashboard,
-  dashboardContractCount,
-  dashboardChartYear,
-  CHART_MONTH_LABELS,
-  dashboardMonthlySeries,
+  monthlyNet,
   salaryFigures,
-  EXPENSE_CHECK_TEXT,
   expenseBreakdown,
-  salaryExpenseBreakdown,
 } from './periods.js';
 export {
   reserveStats,
-  reserveContractOptions,
-  addReserveRequest,
-  markReservePaid,
-  markReserveRequested,
-  deleteReserveRequest,
+  sortReserveRequests,
+  withRequest,
+  withRequestStatus,
+  withoutRequest,
   reserveContractSummary,
 } from './reserves.js';
-export {
-  DIAG_I18N,
-  diagNearly,
-  diagText,
-  diagnosticReferencePayroll,
-  diagnosticOvertimeWeek,
-  diagnosticChecks,
-} from './diagnostics.js';
+export { diagNearly, diagnosticReferencePayroll, diagnosticOvertimeWeek, diagnosticChecks } from './diagnostics.js';

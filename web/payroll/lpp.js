@@ -1,6 +1,5 @@
 // @ts-check
 // Per-contract pension (BVG/LPP) preferences and the rule a day applies.
-import { lppKey, readJsonObject } from '../store/store.js';
 import { numberOrZero } from './num.js';
 
 /**
@@ -9,17 +8,6 @@ import { numberOrZero } from './num.js';
  * @typedef {import('./types.js').LppPreferences} LppPreferences
  * @typedef {import('./types.js').LppDaySettings} LppDaySettings
  */
-
-/**
- * The contract's stored preferences, or null (no contract, no key, nothing
- * stored, or a stored value that is not a JSON object).
- * @param {Partial<Contract> | null | undefined} contract
- * @returns {LppPreferences | null}
- */
-export function lppPreferencesForContract(contract) {
-  if (!contract) return null;
-  return readJsonObject(lppKey(contract.agency, contract.start));
-}
 
 /**
  * An exception value typed in the form: a non-empty text that reads as a
@@ -35,8 +23,8 @@ function exceptionValue(value) {
 }
 
 /**
- * The day rule from already-read preferences (computeDays reads them once per
- * contract and call).
+ * The day rule of a contract's pension preferences (none: subject, automatic
+ * rate and coordination).
  * @param {LppPreferences | null | undefined} prefs
  * @param {Partial<PaySettings>} settings
  * @returns {LppDaySettings}
@@ -52,13 +40,4 @@ export function lppRule(prefs, settings) {
     if (prefs?.coordException === true) coord = exceptionValue(prefs?.coord) ?? coord;
   }
   return { subject, mode, rate, coord, basisDisabled: false };
-}
-
-/**
- * @param {Partial<Contract> | null | undefined} contract
- * @param {Partial<PaySettings>} settings
- * @returns {LppDaySettings}
- */
-export function lppDaySettings(contract, settings) {
-  return lppRule(lppPreferencesForContract(contract), settings);
 }

@@ -1,29 +1,21 @@
 // @ts-check
 // Vacation and 13th-month reserves: what was earned over all saved days, what
-// was requested from the agency and what it has paid.
-import { data, save } from '../store/store.js';
+// was requested from the agency and what it has paid. Changes to the request
+// list are new lists; the given one is never changed.
 import { numberOrZero, round2 } from './num.js';
-import { newId, sameId } from './ids.js';
-import { compute } from './compute.js';
+import { sameId } from './ids.js';
 import { contractIndex } from './contracts.js';
-import { runRenderHook } from './render-hook.js';
 
 /**
  * @typedef {import('./types.js').Contract} Contract
  * @typedef {import('./types.js').ComputedDay} ComputedDay
  * @typedef {import('./types.js').Totals} Totals
  * @typedef {import('./types.js').ReserveRequest} ReserveRequest
- * @typedef {import('./types.js').SelectOption} SelectOption
- * @typedef {{ rows: ComputedDay[], sum: Totals }} Computation
+ * @typedef {{ date?: string, type?: string, contractId?: string, amount?: unknown, status?: string, note?: string }} RequestValues
  */
 
-export const INVALID_AMOUNT_MESSAGE = 'Indiquez un montant valide.';
-export const DELETE_REQUEST_QUESTION = 'Supprimer cette ligne du suivi ?';
-
-/** @returns {ReserveRequest[]} */
-function requests() {
-  return Array.isArray(data.reserveRequests) ? data.reserveRequests : [];
-}
+/** @param {unknown} list @returns {ReserveRequest[]} */
+const asList = (list) => (Array.isArray(list) ? list : []);
 
 /** @param {unknown} amount a stored amount; odd or negative ones count 0 */
 function requestAmount(amount) {
@@ -33,16 +25,17 @@ function requestAmount(amount) {
 /**
  * Earned, requested, paid and balance of both shares. Requests still waiting
  * lower no balance; only paid ones do.
- * @param {Computation} [all] the computation of all saved days, when the caller already has it
+ * @param {Pick<Totals, 'holiday' | 'thirteenth'>} sum totals of all saved days
+ * @param {unknown} requests the record's request list
  */
-export function reserveStats(all = compute()) {
-  const holidayEarned = numberOrZero(all.sum.holiday);
-  const thirteenthEarned = numberOrZero(all.sum.thirteenth);
+export function reserveStats(sum, requests) {
+  const holidayEarned = numberOrZero(sum.holiday);
+  const thirteenthEarned = numberOrZero(sum.thirteenth);
   let holidayRequested = 0;
   let holidayPaid = 0;
   let thirteenthRequested = 0;
   let thirteenthPaid = 0;
-  for (const r of requests()) {
+  for (const r of asList(requests)) {
     if (!r || typeof r !== 'object') continue;
     const amount = requestAmount(r.amount);
     const paid = r.status === 'paid';
@@ -70,30 +63,13 @@ export function reserveStats(all = compute()) {
 }
 
 /**
- * Choices of the request form's contract selector.
- * @param {string} [selected]
- * @returns {SelectOption[]}
- */
-export function reserveContractOptions(selected) {
-  const { contracts } = contractIndex();
-  if (!contracts.length) return [{ value: '', label: 'Aucun contrat', selected: false }];
-  return [
-    { value: '', label: 'Non précisé', selected: !selected },
-    ...contracts.map((c) => ({
-      value: String(c.id ?? ''),
-      label: `${c.agency ?? ''} · ${c.start ?? ''} → ${c.end ?? ''}`,
-      selected: sameId(c.id, selected),
-    })),
-  ];
-}
-
-/**
  * Newest first by date text; requests without date last; equal dates keep
  * their order.
- * @param {ReserveRequest[]} list
+ * @param {ReadonlyArray<ReserveRequest>} list
+ * @returns {ReserveRequest[]}
  */
 export function sortReserveRequests(list) {
-  return list.sort((a, b) => {
+  return [...list].sort((a, b) => {
     const da = a?.date || '';
     const db = b?.date || '';
     if (!da || !db) return !da && !db ? 0 : da ? -1 : 1;
@@ -102,19 +78,19 @@ export function sortReserveRequests(list) {
 }
 
 /**
- * Records a request from the form's values.
- * @param {{ date?: string, type?: string, contractId?: string, amount?: unknown, status?: string, note?: string }} values
- * @returns {ReserveRequest | null} the new request, or null when the amount was refused
+ * The list with a new request from the form's values, or the reason it was
+ * refused (an amount that is not a number above 0).
+ * @param {unknown} requests
+ * @param {RequestValues} values
+ * @param {string} id the new request's identifier
+ * @returns {{ requests: ReserveRequest[], request: ReserveRequest } | { error: 'amount' }}
  */
-export function addReserveRequest(values) {
+export function withRequest(requests, values, id) {
   const amount = Number(values?.amount);
-  if (!Number.isFinite(amount) || !(amount > 0)) {
-    globalThis.alert?.(INVALID_AMOUNT_MESSAGE);
-    return null;
-  }
+  if (!Number.isFinite(amount) || !(amount > 0)) return { error: 'amount' };
   /** @type {ReserveRequest} */
   const request = {
-    id: newId(),
+    id,
     date: values.date || '',
     type: values.type || 'holiday',
     contractId: values.contractId || '',
@@ -122,69 +98,57 @@ export function addReserveRequest(values) {
     status: values.status || 'requested',
     note: String(values.note ?? '').trim(),
   };
-  if (!Array.isArray(data.reserveRequests)) data.reserveRequests = [];
-  data.reserveRequests.push(request);
-  sortReserveRequests(data.reserveRequests);
-  save();
-  runRenderHook();
-  return request;
+  return { requests: sortReserveRequests([...asList(requests), request]), request };
 }
 
 /**
- * @param {string} id
+ * The list with the first request of `id` set to `status`; null when no
+ * request has that identifier.
+ * @param {unknown} requests
+ * @param {unknown} id
  * @param {'paid' | 'requested'} status
+ * @returns {ReserveRequest[] | null}
  */
-function setRequestStatus(id, status) {
-  const r = requests().find((x) => x && sameId(x.id, id));
-  if (!r) return false;
-  r.status = status;
-  save();
-  runRenderHook();
-  return true;
-}
-
-/** @param {string} id */
-export function markReservePaid(id) {
-  return setRequestStatus(id, 'paid');
-}
-
-/** @param {string} id */
-export function markReserveRequested(id) {
-  return setRequestStatus(id, 'requested');
+export function withRequestStatus(requests, id, status) {
+  const list = asList(requests);
+  const at = list.findIndex((x) => x && sameId(x.id, id));
+  if (at < 0) return null;
+  return list.map((r, i) => (i === at ? { ...r, status } : r));
 }
 
 /**
- * Removes one request after confirmation.
- * @param {string} id
+ * The list without the requests of `id`.
+ * @param {unknown} requests
+ * @param {unknown} id
+ * @returns {ReserveRequest[]}
  */
-export function deleteReserveRequest(id) {
-  if (!globalThis.confirm?.(DELETE_REQUEST_QUESTION)) return false;
-  data.reserveRequests = requests().filter((x) => !(x && sameId(x.id, id)));
-  save();
-  runRenderHook();
-  return true;
+export function withoutRequest(requests, id) {
+  return asList(requests).filter((x) => !(x && sameId(x.id, id)));
 }
 
 /**
  * Earned and paid shares per saved contract, in list order. Days without a
  * contract and requests without a saved contract count in no row.
- * @param {Computation} [all]
+ * @param {ReadonlyArray<ComputedDay>} rows the rows of all saved days
+ * @param {unknown} contracts the record's contracts
+ * @param {unknown} requests the record's request list
  */
-export function reserveContractSummary(all = compute()) {
-  const index = contractIndex();
+export function reserveContractSummary(rows, contracts, requests) {
+  const index = contractIndex(contracts);
   const groups = new Map(
     index.contracts.map((c) => [
       c,
       { contract: c, holidayEarned: 0, holidayPaid: 0, thirteenthEarned: 0, thirteenthPaid: 0, balance: 0 },
     ]),
   );
-  for (const row of all.rows) {
+  // Rows carry the contract objects of the list they were computed with.
+  for (const row of rows) {
     const g = row.contract ? groups.get(row.contract) : undefined;
     if (!g) continue;
     g.holidayEarned += row.holiday;
     g.thirteenthEarned += row.thirteenth;
   }
-  for (const r of requests()) {
+  for (const r of asList(requests)) {
     if (!r || r.status !== 'paid') continue;
     const c = index.byId(r.contractId);
     const g = c ? groups.get(c) : undefined;

@@ -2,8 +2,8 @@
 // Shared record shapes of the payroll engine (type declarations only).
 
 /**
- * @typedef {import('../store/store.js').DayEntry} DayEntry
- * @typedef {import('../store/store.js').AppData} AppData
+ * @typedef {{ date: string, hours: number, note: string, contractId: string, mealEligible: boolean,
+ *   travelEligible: boolean, otherEligible: boolean }} DayEntry
  */
 
 /**
@@ -134,6 +134,17 @@
 /**
  * @typedef {{ holiday?: string, thirteenth?: string }} PaymentChoices
  * @typedef {{ value: string, label: string, selected: boolean }} SelectOption
+ */
+
+/**
+ * What a computation needs besides the days: the record's contracts and
+ * payment choices, the pension preferences of a contract (null when none),
+ * and the year a contract without a start year falls back on.
+ * @typedef {object} ComputeContext
+ * @property {ReadonlyArray<unknown>} contracts
+ * @property {PaymentChoices | undefined} payment
+ * @property {(contract: Contract) => LppPreferences | null} [prefsFor]
+ * @property {number} year
  */
 
 export {};

@@ -1,9 +1,9 @@
 // @ts-check
 // What a weekly report holds: its period, the reportable weeks, the chosen
 // template, week and contract, and the rows and contracts of that choice.
-import { data } from '../store/store.js';
-import { computeDays, dateObj, weekKey, numberOrZero } from '../payroll/index.js';
-import { contractIndex } from '../payroll/contracts.js';
+import { data } from '../app/record.js';
+import { computeDays, recordContracts } from '../app/figures.js';
+import { dateObj, weekKey, numberOrZero } from '../payroll/index.js';
 import { rawDatesForWeekKey, weekMonths } from '../hours/weeks.js';
 import { REPORT_TEMPLATES, reportTemplateForAgency, agencyMatchesTemplate } from './templates.js';
 
@@ -257,7 +257,7 @@ export function reportRowsForSelection(selection = reportSelection()) {
  */
 export function reportContractsForWeek(key, template = currentReportTemplate()) {
   const used = new Set(periodComputedDays(key).map((row) => row.contract));
-  return contractIndex().contracts.filter((c) => used.has(c) && reportContractMatchesTemplate(c, template));
+  return recordContracts().contracts.filter((c) => used.has(c) && reportContractMatchesTemplate(c, template));
 }
 
 /**
@@ -268,7 +268,7 @@ export function reportContractsForWeek(key, template = currentReportTemplate()) 
  */
 export function proposedTemplateForWeek(key) {
   const used = new Set(periodComputedDays(key).map((row) => row.contract));
-  for (const c of contractIndex().contracts) {
+  for (const c of recordContracts().contracts) {
     if (!used.has(c)) continue;
     const own = c.reportTemplate === 'baumont' || c.reportTemplate === 'khronos' ? c.reportTemplate : '';
     const implied = own || reportTemplateForAgency(c.agency);

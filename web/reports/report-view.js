@@ -1,10 +1,11 @@
 // @ts-check
 // Weekly reports view: the three choices, the identity block, the status line
 // and the preview of the filled form.
-import { data, save } from '../store/store.js';
+import { save } from '../app/record.js';
+import { setReportProfile } from '../app/report-profile.js';
+import { requestRender } from '../app/redraw.js';
 import { euro, esc } from '../ui/format.js';
 import { byId, setFieldValue, setHtml, setText } from '../ui/dom.js';
-import { render } from '../ui/render.js';
 import { REPORT_TEMPLATES, reportTemplateForAgency } from './templates.js';
 import {
   currentReportTemplate,
@@ -170,8 +171,7 @@ export function saveReportProfile() {
   for (const [field, el] of controls) next[/** @type {string} */ (field)] = /** @type {HTMLInputElement} */ (el).value;
   next.siteNumber = site;
   next.siteNumbers = sites;
-  data.reportProfile = /** @type {ReportProfile} */ (next);
-  save();
+  setReportProfile(/** @type {ReportProfile} */ (next));
   refreshReportSiteList();
   renderReport();
 }
@@ -194,17 +194,17 @@ export function initReports() {
     syncReportTemplateForWeek(true);
     renderReport();
     syncReportProfileFromSources(true);
-    render();
+    requestRender();
   });
   select('report-contract')?.addEventListener('change', () => {
     syncReportProfileFromSources(true);
     save();
-    render();
+    requestRender();
   });
   template?.addEventListener('change', () => {
     renderReport();
     syncReportProfileFromSources(true);
-    render();
+    requestRender();
   });
   for (const [, id] of PROFILE_CONTROLS) {
     if (id === 'report-site') continue;

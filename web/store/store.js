@@ -2,6 +2,7 @@
 // The application record, its storage keys, the load with its repairs, and save().
 import { readKey, writeKey, storageKeys } from './storage.js';
 import { finiteOrUndefined, numberOrZero, round2 } from '../payroll/num.js';
+import { DEFAULT_SETTINGS } from '../payroll/contracts.js';
 import { hasShell, writeDurableCopy } from './durable.js';
 
 export const STORE = 'tavorin-v6-test-vierge';
@@ -26,8 +27,7 @@ export const SAVE_FAILED_MESSAGE = 'Impossible d’enregistrer localement. Expor
  * @typedef {{ employeeName: string, employeeStreet: string, employeeCity: string, customerCompany: string,
  *   companyStreet: string, companyCity: string, customerName: string, orderNumber: string, reportNumber: string,
  *   siteNumber: string, siteNumbers: string[], email: string }} ReportProfile
- * @typedef {{ date: string, hours: number, note: string, contractId: string, mealEligible: boolean,
- *   travelEligible: boolean, otherEligible: boolean }} DayEntry
+ * @typedef {import('../payroll/types.js').DayEntry} DayEntry
  * @typedef {{ profile: Profile, onboarding: { completed: boolean, dismissed: boolean }, contracts: any[],
  *   days: DayEntry[], settings: LegacySettings, payment: { holiday: string, thirteenth: string },
  *   reportProfile: ReportProfile, reserveRequests: any[], [extra: string]: any }} AppData
@@ -35,20 +35,7 @@ export const SAVE_FAILED_MESSAGE = 'Impossible d’enregistrer localement. Expor
 
 /** The program-wide default pay values (also the shape of the legacy `settings`). */
 /** @type {Readonly<LegacySettings>} */
-export const defaults = Object.freeze({
-  limit: 45,
-  ot: 25,
-  bvgBasis: 23.4,
-  bvgRate: 10,
-  ahv: 5.3,
-  alv: 1.1,
-  nbu: 2.86,
-  ktg: 0.4,
-  vollzug: 0.4,
-  holiday: 13.04,
-  public: 2.77,
-  thirteenth: 8.33,
-});
+export const defaults = DEFAULT_SETTINGS;
 
 /** Text fields every stored contract carries, completed with "" where absent. */
 export const CONTRACT_TEXT_FIELDS = Object.freeze([

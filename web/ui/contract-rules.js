@@ -2,15 +2,9 @@
 // Rules of the contracts form that need no page: reading the pay fields,
 // building the saved contract, placing it in the list, the BVG preview and
 // the duplicate date check.
-import {
-  PAY_SETTING_KEYS,
-  bvgCoordForYear,
-  contractYearFromDate,
-  defaultPaySettings,
-  normalizedPaySettings,
-} from '../payroll/contracts.js';
-import { numberOrZero, round2 } from '../payroll/num.js';
-import { dateObj } from '../payroll/dates.js';
+import { contractYearFromDate, defaultPaySettings, normalizedPaySettings } from '../app/figures.js';
+import { PAY_SETTING_KEYS, bvgCoordForYear, numberOrZero, round2 } from '../payroll/index.js';
+import { dateObj } from '../payroll/index.js';
 import { REPORT_TEMPLATES, reportTemplateForAgency } from '../reports/templates.js';
 
 /**

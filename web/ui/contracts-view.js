@@ -1,16 +1,10 @@
 // Contracts page: the contract form with its pay settings and the saved contracts.
-import { data, save, lppKey, readJsonObject, writeLppPreferences } from '../store/store.js';
-import {
-  PAY_SETTING_KEYS,
-  bvgCoordForYear,
-  contractById,
-  contractYearFromDate,
-  defaultPaySettings,
-  normalizedPaySettings,
-} from '../payroll/contracts.js';
-import { newId } from '../payroll/ids.js';
-import { numberOrZero } from '../payroll/num.js';
-import { runRenderHook } from '../payroll/render-hook.js';
+import { data, readLppPreferences } from '../app/record.js';
+import { storeContracts, removeContract as removeStoredContract, copyLppPreferences } from '../app/contracts.js';
+import { contractById, contractYearFromDate, defaultPaySettings, normalizedPaySettings } from '../app/figures.js';
+import { newId } from '../app/clock.js';
+import { requestRender } from '../app/redraw.js';
+import { PAY_SETTING_KEYS, bvgCoordForYear, numberOrZero } from '../payroll/index.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
 import { appLang, esc, euro } from './format.js';
 import { byId, delegate, setHtml, setText } from './dom.js';
@@ -42,7 +36,7 @@ const END_BEFORE_START = 'La fin du contrat doit être postérieure au début.';
 /**
  * The staged copy of a duplicated contract's pension preferences, written
  * by the next save when its key is still empty.
- * @type {{ key: string, prefs: LppPreferences } | null}
+ * @type {{ agency: string, start: string, prefs: LppPreferences } | null}
  */
 export let pendingLppClone = null;
 
@@ -215,21 +209,18 @@ export function saveContractForm() {
     window.alert(END_BEFORE_START);
     return false;
   }
-  data.contracts = placeContract(Array.isArray(data.contracts) ? data.contracts : [], saved);
-  save();
+  storeContracts(placeContract(Array.isArray(data.contracts) ? data.contracts : [], saved));
   if (pendingLppClone) {
-    const { key, prefs } = pendingLppClone;
-    if (!readJsonObject(key)) {
-      try {
-        writeLppPreferences(key, prefs);
-      } catch (err) {
-        console.warn('Copie des préférences LPP non enregistrée :', err);
-      }
+    const { agency, start, prefs } = pendingLppClone;
+    try {
+      copyLppPreferences(agency, start, prefs);
+    } catch (err) {
+      console.warn('Copie des préférences LPP non enregistrée :', err);
     }
     pendingLppClone = null;
   }
   cancelContractEdit();
-  runRenderHook();
+  requestRender();
   return true;
 }
 
@@ -240,10 +231,8 @@ export function saveContractForm() {
  */
 export function removeContract(id) {
   if (!window.confirm(REMOVE_CONFIRM)) return;
-  const gone = findContract(id);
-  if (gone) data.contracts = data.contracts.filter((/** @type {unknown} */ c) => c !== gone);
-  save();
-  runRenderHook();
+  removeStoredContract(findContract(id));
+  requestRender();
 }
 
 // ---------------------------------------------------------------- duplicate
@@ -266,12 +255,12 @@ export function duplicateContract(id) {
     return;
   }
   const agency = value('agency');
-  const prefs = readJsonObject(lppKey(agency, sourceStart));
+  const prefs = readLppPreferences(agency, sourceStart);
   setValue('id', '');
   setValue('start', start);
   if (value('end') && value('end') < start) setValue('end', '');
-  const target = lppKey(agency, start);
-  pendingLppClone = prefs && target ? { key: target, prefs: /** @type {LppPreferences} */ (prefs) } : null;
+  // Staged for the copy's own agency and start; given to it when it is saved.
+  pendingLppClone = prefs && agency.trim() && start ? { agency, start, prefs: /** @type {LppPreferences} */ (prefs) } : null;
   updateContractBvgPreview();
   refreshBvgAgeAid();
   updateLppEstimate();

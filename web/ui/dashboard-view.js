@@ -1,6 +1,6 @@
 // @ts-check
 // Dashboard view: header, guided-setup call-out, period controls, figures and charts.
-import { data } from '../store/store.js';
+import { data } from '../app/record.js';
 import {
   dashboardPeriodMode,
   dashboardMonth,
@@ -8,22 +8,48 @@ import {
   setDashboardPeriodMode,
   setDashboardMonth,
   setDashboardYear,
-  dashboardContractCount,
   dashboardChartYear,
-  dashboardMonthlySeries,
-  computeDashboard,
-  numberOrZero,
-} from '../payroll/index.js';
-import { currentYear } from '../payroll/clock.js';
+  dashboardSelectedMonth,
+} from '../app/view-state.js';
+import { dashboardContractCount, monthlyNetOfChartYear, computeDashboard } from '../app/figures.js';
+import { currentYear } from '../app/clock.js';
+import { requestRender } from '../app/redraw.js';
+import { MONTH_PATTERN, numberOrZero } from '../payroll/index.js';
 import { appLang, t, euro, num, h, currentMonth, esc } from './format.js';
 import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
 import { afterLanguageApplied, onLanguageChange } from './i18n.js';
 import { openOnboarding, dismissOnboarding, onboardingDismissedThisSession } from './onboarding.js';
-import { render } from './render.js';
 
-/** @typedef {import('./render.js').RenderFigures} RenderFigures */
+/**
+ * @typedef {import('../app/figures.js').RenderFigures} RenderFigures
+ * @typedef {import('../payroll/types.js').ComputedDay} ComputedDay
+ * @typedef {import('../payroll/types.js').Totals} Totals
+ */
 
-const MONTH_PATTERN = /^\d{4}-\d{2}$/;
+/** Month labels of the chart, the same in every interface language. */
+export const CHART_MONTH_LABELS = Object.freeze([
+  'Jan',
+  'Fév',
+  'Mar',
+  'Avr',
+  'Mai',
+  'Juin',
+  'Juil',
+  'Aoû',
+  'Sep',
+  'Oct',
+  'Nov',
+  'Déc',
+]);
+
+/**
+ * Net per month of the chart year, with the chart's month labels.
+ * @param {{ rows: ComputedDay[], sum: Totals }} [all] the computation of all saved days, when the caller already has it
+ * @returns {{ index: number, label: string, net: number }[]}
+ */
+export function dashboardMonthlySeries(all) {
+  return monthlyNetOfChartYear(all).map((m) => ({ index: m.index, label: CHART_MONTH_LABELS[m.index - 1], net: m.net }));
+}
 
 /** The two slogan parts by language. */
 export const SLOGAN = Object.freeze({
@@ -125,25 +151,25 @@ export function initDashboard() {
   const mode = /** @type {HTMLSelectElement | null} */ (byId('dashboard-period-mode'));
   mode?.addEventListener('change', () => {
     setDashboardPeriodMode(mode.value);
-    render();
+    requestRender();
   });
   const month = /** @type {HTMLSelectElement | null} */ (byId('dashboard-month'));
   const takeMonth = () => {
     if (!month || !MONTH_PATTERN.test(month.value)) return;
     setDashboardMonth(month.value);
-    render();
+    requestRender();
   };
   month?.addEventListener('input', takeMonth);
   month?.addEventListener('change', takeMonth);
   const year = /** @type {HTMLInputElement | null} */ (byId('dashboard-year'));
   year?.addEventListener('change', () => {
     setDashboardYear(year.value);
-    render();
+    requestRender();
   });
   byId('dashboard-current')?.addEventListener('click', () => {
     // The year follows the month; the mode stays as it is.
     setDashboardMonth(currentMonth());
-    render();
+    requestRender();
   });
 }
 
@@ -180,8 +206,7 @@ export function renderDashboardFigures(figures) {
 /** The selected month's number (1–12) in month mode; 0 in year mode. */
 function activeMonthIndex() {
   if (dashboardPeriodMode === 'year') return 0;
-  const ym = MONTH_PATTERN.test(dashboardMonth) ? dashboardMonth : currentMonth();
-  return Number(ym.slice(5, 7));
+  return Number(dashboardSelectedMonth().slice(5, 7));
 }
 
 /**
@@ -241,4 +266,4 @@ export function renderDashboardPeriod() {
 }
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = { renderDashboardCharts };
+export const windowApi = { renderDashboardCharts, dashboardMonthlySeries };

@@ -1,6 +1,5 @@
 // @ts-check
 // Data view: backup, restore, hours export, erase, diagnostics.
-import { setData } from '../store/store.js';
 import {
   BACKUP_FILE_NAME,
   BACKUP_TYPE,
@@ -16,16 +15,18 @@ import {
   restoreFromBytes,
   tavorinLppBackupData,
   tavorinLppRestoreData,
-} from '../store/backup.js';
-import { compute } from '../payroll/compute.js';
+  setAsideDurableCopy,
+  keepCurrentRecord,
+  takeRestoredRecord,
+  listSnapshots,
+} from '../app/backup.js';
+import { compute } from '../app/figures.js';
 import { onLanguageChange } from './i18n.js';
 import { t, num } from './format.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
 import { byId, setText } from './dom.js';
 import { offerFile, failureReason } from './downloads.js';
 import { initSnapshots, restoreSnapshot, refreshSnapshots } from './snapshots-view.js';
-import { setAsideDurableCopy, keepCurrentRecord, saveBeforeReload } from '../store/recovery.js';
-import { listSnapshots } from '../store/durable.js';
 
 /**
  * Offers `content` as a file named `name`: written by the desktop shell into the Downloads
@@ -137,8 +138,7 @@ async function restoreBackupBytes(bytes) {
  */
 async function finishRestore(result) {
   if (result.status !== 'restored' || !result.record) return;
-  setData(result.record);
-  await saveBeforeReload();
+  await takeRestoredRecord(result.record);
   location.reload();
 }
 

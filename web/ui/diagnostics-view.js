@@ -1,10 +1,57 @@
 // @ts-check
 // The diagnostic panel of the data view: runs the checks and writes the
 // summary and one line per check.
-import { diagnosticChecks, diagText } from '../payroll/diagnostics.js';
-import { esc } from './format.js';
+import { diagnosticChecks as runChecks } from '../app/figures.js';
+import { esc, euro, h, monthLabel, num, t } from './format.js';
 
-/** @typedef {import('../payroll/diagnostics.js').DiagnosticCheck} DiagnosticCheck */
+/**
+ * @typedef {import('../payroll/diagnostics.js').DiagnosticDetail} DiagnosticDetail
+ * @typedef {{ name: string, ok: boolean, detail: string, level: 'error' | 'warn' }} DiagnosticCheck
+ */
+
+/**
+ * The diagnostic text of a key in the interface language, with every {name}
+ * replaced by its value.
+ * @param {string} key
+ * @param {Record<string, unknown>} [values]
+ */
+export function diagText(key, values = {}) {
+  let text = t(`diag.${key}`);
+  for (const [name, value] of Object.entries(values)) text = text.split(`{${name}}`).join(String(value));
+  return text;
+}
+
+/** How the figures of each detail are written; other values are written as they are. */
+/** @type {Record<string, Record<string, (v: any) => string>>} */
+const DETAIL_FORMATS = {
+  globalDetail: { hours: h, gross: euro, bvg: euro },
+  dashboardDetail: { month: monthLabel, hours: num, gross: euro },
+  payRefDetail: { gross: euro, bvg: euro },
+  weekDetail: { extra: num },
+};
+
+/** @param {DiagnosticDetail} detail */
+function detailText(detail) {
+  const formats = DETAIL_FORMATS[detail.key] ?? {};
+  /** @type {Record<string, unknown>} */
+  const values = {};
+  for (const [name, value] of Object.entries(detail.values)) values[name] = formats[name] ? formats[name](value) : value;
+  return diagText(detail.key, values);
+}
+
+/**
+ * Runs the eleven checks on the record and words their results.
+ * @returns {{ checks: DiagnosticCheck[], errors: number, warns: number, summary: string }}
+ */
+export function diagnosticChecks() {
+  const result = runChecks();
+  const { errors, warns } = result;
+  const checks = result.checks.map((c) => ({ name: diagText(c.key), ok: c.ok, detail: detailText(c.detail), level: c.level }));
+  const summary = errors
+    ? diagText('summaryErr', { errors, warns: warns ? diagText('warnSuffix', { n: warns }) : '' })
+    : diagText('summaryOk', { warns: warns ? diagText('warnSuffixOk', { n: warns }) : '' });
+  return { checks, errors, warns, summary };
+}
 
 export const DIAG_COLOURS = Object.freeze({ ok: '#14805e', warn: '#a06b18', error: '#b64b4b' });
 

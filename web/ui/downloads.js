@@ -2,7 +2,7 @@
 // Files the page offers the user. Inside the desktop shell the shell writes them into the
 // Downloads folder and answers where each one went or why it could not be written, and the user
 // is told either way; in a plain browser the browser's own download takes the file.
-import { hasShell, shellCall } from '../store/durable.js';
+import { hasShell, shellCall } from '../app/backup.js';
 import { t } from './format.js';
 import { showNotice } from './notice.js';
 

@@ -4,7 +4,7 @@ import { I18N_FR } from './lang-fr.js';
 import { I18N_DE } from './lang-de.js';
 import { I18N_IT } from './lang-it.js';
 import { dateObj } from '../payroll/dates.js';
-import { now as clockNow } from '../payroll/clock.js';
+import { currentMonth } from '../app/clock.js';
 
 /** @typedef {'fr' | 'de' | 'it'} Lang */
 
@@ -120,13 +120,7 @@ export function dayName(date) {
   return `${f.format(d).replace(/\.$/, '')}.`;
 }
 
-/**
- * The current local month as YYYY-MM.
- * @param {Date} [now]
- */
-export function currentMonth(now = clockNow()) {
-  return `${now.getFullYear()}-${String(now.getMonth() + 1).padStart(2, '0')}`;
-}
+export { currentMonth };
 
 /**
  * Escapes a stored text for markup; a missing value gives "".

@@ -1,6 +1,6 @@
 // Navigation of the page frame: one visible view, the sidebar, the narrow
 // bottom bar and its "more" sheet.
-import { render } from './render.js';
+import { requestRender } from '../app/redraw.js';
 import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 
 /** Views reached through the "more" sheet of the bottom bar. */
@@ -39,7 +39,7 @@ export function show(id) {
   const main = document.getElementById('main');
   if (main) main.scrollTop = 0;
   window.scrollTo(0, 0);
-  render();
+  requestRender();
 }
 
 /** Used by buttons inside views. @param {string} id */

@@ -1,7 +1,7 @@
 // @ts-check
 // Language choice and the carrying of the French page into German or Italian.
-import { readKey, writeKey } from '../store/storage.js';
-import { LANG_KEY } from '../store/store.js';
+import { storedLanguage, storeLanguage } from '../app/record.js';
+import { requestRender } from '../app/redraw.js';
 import { appLang, setAppLangValue, t, I18N, monthLabel, currentMonth } from './format.js';
 import { UI_TEXT_DE } from './lang-de.js';
 import { UI_TEXT_IT } from './lang-it.js';
@@ -31,13 +31,10 @@ export function detectLanguage(stored, languages, primary) {
 /** Settles the interface language before anything else runs, and stores it at once. */
 export function settleLanguage() {
   const nav = typeof navigator !== 'undefined' ? navigator : undefined;
-  const lang = detectLanguage(readKey(LANG_KEY), nav?.languages, nav?.language);
+  const lang = detectLanguage(storedLanguage(), nav?.languages, nav?.language);
   setAppLangValue(lang);
-  try {
-    writeKey(LANG_KEY, lang);
-  } catch {
-    // The language then applies to this run only.
-  }
+  // When it cannot be stored, the language applies to this run only.
+  storeLanguage(lang);
   return lang;
 }
 
@@ -281,13 +278,6 @@ export function onLanguageChange(hook) {
   languageHooks.push(hook);
 }
 
-/** @type {() => void} */
-let renderAll = () => {};
-/** @param {() => void} fn */
-export function setLanguageRender(fn) {
-  renderAll = fn;
-}
-
 /**
  * Switches the interface language; other codes are ignored.
  * @param {string} lang
@@ -295,11 +285,7 @@ export function setLanguageRender(fn) {
 export function setAppLanguage(lang) {
   if (!LANGS.includes(lang)) return;
   setAppLangValue(lang);
-  try {
-    writeKey(LANG_KEY, lang);
-  } catch {
-    // Applies to this run only.
-  }
+  storeLanguage(lang);
   fillMonthSelects();
   // One view that fails on its data must not stop the others from changing language.
   const guarded = (/** @type {() => unknown} */ fn) => {
@@ -311,6 +297,6 @@ export function setAppLanguage(lang) {
     }
   };
   const tokens = languageHooks.map((hook) => guarded(() => hook.before?.()));
-  renderAll();
+  requestRender();
   languageHooks.forEach((hook, i) => guarded(() => hook.after?.(tokens[i])));
 }

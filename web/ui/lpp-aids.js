@@ -2,9 +2,9 @@
 // The pension dialog's aids on the page: the age-bracket box with its help
 // panel, and the arithmetic estimate of the detail section. They write only
 // their own display elements.
-import { data } from '../store/store.js';
-import { currentYear } from '../payroll/clock.js';
-import { contractYearFromDate } from '../payroll/contracts.js';
+import { data } from '../app/record.js';
+import { currentYear } from '../app/clock.js';
+import { contractYearFromDate } from '../app/figures.js';
 import { appLang, euro } from './format.js';
 import { byId, setText, fieldValue } from './dom.js';
 import { AGE_TEXTS, bvgAgeAid, lppEstimate } from './lpp-rules.js';

@@ -1,8 +1,9 @@
 // @ts-check
 // The pension dialog of the contract form: loads and stores the pension
 // preferences of the form's agency and start date.
-import { lppKey, readJsonObject, writeLppPreferences } from '../store/store.js';
-import { runRenderHook } from '../payroll/render-hook.js';
+import { readLppPreferences } from '../app/record.js';
+import { storeLppPreferences } from '../app/contracts.js';
+import { requestRender } from '../app/redraw.js';
 import { byId } from './dom.js';
 import { applyElementLanguages } from './i18n.js';
 import { refreshBvgAgeAid, toggleBvgHelp, updateLppEstimate } from './lpp-aids.js';
@@ -140,8 +141,7 @@ export function refreshLppDisplay() {
 export function openLppDialog() {
   const el = overlay();
   if (!el) return;
-  const key = lppKey(formControl('agency')?.value, formControl('start')?.value);
-  loadLppPreferences(readJsonObject(key));
+  loadLppPreferences(readLppPreferences(formControl('agency')?.value, formControl('start')?.value));
   refreshLppDisplay();
   refreshBvgAgeAid();
   const active = document.activeElement;
@@ -183,17 +183,15 @@ export function closeLppDialog() {
 
 /** "Done": stores the preferences under the form's agency and start (when both are given), then closes. */
 export function lppDialogDone() {
-  const key = lppKey(formControl('agency')?.value, formControl('start')?.value);
-  if (!key) {
-    console.warn('Préférences LPP non enregistrées : agence ou date de début manquante.');
-  } else {
-    try {
-      writeLppPreferences(key, captureLppPreferences());
-      // Subject and mode act on pay at once, for every contract of that key.
-      runRenderHook();
-    } catch (err) {
-      console.warn('Préférences LPP non enregistrées :', err);
+  try {
+    if (storeLppPreferences(formControl('agency')?.value, formControl('start')?.value, captureLppPreferences())) {
+      // Subject and mode act on pay at once, for every contract of that agency and start.
+      requestRender();
+    } else {
+      console.warn('Préférences LPP non enregistrées : agence ou date de début manquante.');
     }
+  } catch (err) {
+    console.warn('Préférences LPP non enregistrées :', err);
   }
   closeLppDialog();
 }

@@ -1,11 +1,12 @@
 // @ts-check
 // Guided setup: a four-step dialog that takes a first-time user to a first
 // contract. The prepared contract stays in this module until the last step.
-import { runRenderHook } from '../payroll/render-hook.js';
-import { data, save } from '../store/store.js';
-import { newId } from '../payroll/ids.js';
-import { PAY_SETTING_KEYS, defaultPaySettings, normalizedPaySettings, contractYearFromDate } from '../payroll/contracts.js';
-import { currentYear } from '../payroll/clock.js';
+import { requestRender } from '../app/redraw.js';
+import { data } from '../app/record.js';
+import { finishSetupWith } from '../app/contracts.js';
+import { newId, currentYear } from '../app/clock.js';
+import { defaultPaySettings, normalizedPaySettings, contractYearFromDate } from '../app/figures.js';
+import { PAY_SETTING_KEYS } from '../payroll/index.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
 import { appLang } from './format.js';
 import { onLanguageChange } from './i18n.js';
@@ -183,7 +184,7 @@ export function closeOnboarding(event) {
 export function dismissOnboarding() {
   onboardingDismissedThisSession = true;
   closeOnboarding();
-  runRenderHook();
+  requestRender();
 }
 
 /** "Retour": one step back, never below 1; nothing is saved or discarded. */
@@ -287,14 +288,9 @@ function finishOnboarding() {
     return;
   }
   const copy = { ...draft, paySettings: { ...draft.paySettings } };
-  data.contracts.push(copy);
-  // Array sort is stable: contracts with the same start keep their order.
-  const startOf = (/** @type {any} */ c) => String(c?.start ?? '');
-  data.contracts.sort((a, b) => (startOf(a) < startOf(b) ? -1 : startOf(a) > startOf(b) ? 1 : 0));
-  data.onboarding = { ...data.onboarding, completed: true, dismissed: false };
-  save();
+  finishSetupWith(copy);
   closeOnboarding();
-  runRenderHook();
+  requestRender();
   show('contracts');
   highlightContractRow(copy.id);
   onboardingDraftContract = null;

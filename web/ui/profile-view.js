@@ -1,8 +1,9 @@
 // @ts-check
 // Profile page.
-import { data, save } from '../store/store.js';
+import { data } from '../app/record.js';
+import { setProfile } from '../app/contracts.js';
+import { requestRender } from '../app/redraw.js';
 import { byId, setFieldValue } from './dom.js';
-import { render } from './render.js';
 import { go } from './frame.js';
 import { updateContractBvgPreview } from './contracts-view.js';
 import { syncReportProfileFromSources } from '../reports/report-profile.js';
@@ -41,10 +42,10 @@ export function profileFromFields(read) {
 /** @param {Event} [event] */
 export function saveProfile(event) {
   event?.preventDefault();
-  data.profile = profileFromFields((field) => /** @type {HTMLInputElement | null} */ (byId(`profile-${field}`))?.value);
-  syncReportProfileFromSources(false);
-  const stored = save();
-  render();
+  const profile = profileFromFields((field) => /** @type {HTMLInputElement | null} */ (byId(`profile-${field}`))?.value);
+  // The report identity follows the profile in the same save.
+  const stored = setProfile(profile, () => syncReportProfileFromSources(false));
+  requestRender();
   updateContractBvgPreview();
   // After a refused write the storage alert has spoken; a confirmation would contradict it.
   if (stored) window.alert(PROFILE_SAVED_MESSAGE);

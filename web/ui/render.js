@@ -1,8 +1,9 @@
 // The render cycle: recomputes every figure from the record and rewrites
-// every view, in a fixed order. Each step skips the elements it cannot find.
+// every view, in a fixed order. Only the page's start-up imports it; every
+// other module redraws through the application layer's requestRender(). Each step skips the elements it cannot find.
 // A step that throws (a record holding entries an older version let in) only
 // costs its own view: the others render, and that view shows a short notice.
-import { compute, computeSalary, computeDashboard, reserveStats, withComputeScope } from '../payroll/index.js';
+import { compute, computeSalary, computeDashboard, reserveStats, withComputeScope } from '../app/figures.js';
 import { applyLanguage } from './i18n.js';
 import { t } from './format.js';
 import {
@@ -13,7 +14,7 @@ import {
 } from './dashboard-view.js';
 import {
   renderSalaryFigures,
-  renderTavorinSalaryExtras,
+  renderSalaryAllowances,
   renderPaymentChoices,
   renderSalaryPeriod,
   renderPayableSplitLabels,
@@ -24,10 +25,7 @@ import { renderSavedDays, renderContractAlert, renderGridIfNeeded } from '../hou
 import { renderProfileForm } from './profile-view.js';
 import { renderReportStep } from '../reports/report-view.js';
 
-/**
- * @typedef {{ all: ReturnType<typeof compute>, salary: ReturnType<typeof computeSalary>,
- *   dash: ReturnType<typeof computeDashboard>, reserves: ReturnType<typeof reserveStats> }} RenderFigures
- */
+/** @typedef {import('../app/figures.js').RenderFigures} RenderFigures */
 
 /** Keyed label of the notice a view shows when it could not be drawn. */
 const VIEW_ERROR_KEY = 'view.error';
@@ -141,7 +139,7 @@ function renderSteps() {
   step('dashboard', 'onboarding call-out', renderOnboardingCallout); // 2
   withFigures('dashboard', 'dashboard figures', renderDashboardFigures); // 3
   withFigures('salary', 'salary figures', renderSalaryFigures);
-  step('salary', 'allowances by contract', renderTavorinSalaryExtras); // 4
+  step('salary', 'allowances by contract', renderSalaryAllowances); // 4
   withFigures('dashboard', 'dashboard charts', (f) => renderDashboardCharts(f.dash));
   step('contracts', 'contract list', renderContractList); // 5
   step('hours', 'saved days', renderSavedDays); // 6

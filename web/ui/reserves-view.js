@@ -1,22 +1,78 @@
 // @ts-check
 // Vacation and 13th-month reserves view.
-import { data } from '../store/store.js';
+import { data } from '../app/record.js';
+import { compute, contractById, recordContracts, reserveStats, reserveContractSummary } from '../app/figures.js';
 import {
-  compute,
-  contractById,
-  reserveStats,
-  reserveContractOptions,
-  reserveContractSummary,
   addReserveRequest as addRequest,
-  markReservePaid,
-  markReserveRequested,
-  deleteReserveRequest,
-} from '../payroll/index.js';
-import { euro, esc } from './format.js';
+  setReserveRequestStatus,
+  deleteReserveRequest as deleteRequest,
+} from '../app/reserves.js';
+import { requestRender } from '../app/redraw.js';
+import { sameId } from '../payroll/index.js';
+import { euro, esc, t } from './format.js';
 import { byId, setText, setHtml, delegate } from './dom.js';
-import { render } from './render.js';
 
-/** @typedef {import('../payroll/types.js').ReserveRequest} ReserveRequest */
+/**
+ * @typedef {import('../payroll/types.js').ReserveRequest} ReserveRequest
+ * @typedef {import('../payroll/types.js').SelectOption} SelectOption
+ */
+
+/**
+ * Choices of the request form's contract selector.
+ * @param {string} [selected]
+ * @returns {SelectOption[]}
+ */
+export function reserveContractOptions(selected) {
+  const { contracts } = recordContracts();
+  if (!contracts.length) return [{ value: '', label: 'Aucun contrat', selected: false }];
+  return [
+    { value: '', label: 'Non précisé', selected: !selected },
+    ...contracts.map((c) => ({
+      value: String(c.id ?? ''),
+      label: `${c.agency ?? ''} · ${c.start ?? ''} → ${c.end ?? ''}`,
+      selected: sameId(c.id, selected),
+    })),
+  ];
+}
+
+/**
+ * Records a request from values; a refused amount is told to the user.
+ * @param {Record<string, unknown>} values
+ * @returns {ReserveRequest | null}
+ */
+function recordRequest(values) {
+  const result = addRequest(values);
+  if ('error' in result) {
+    globalThis.alert?.(t('reserves.invalidAmount'));
+    return null;
+  }
+  return result.request;
+}
+
+/** @param {string} id */
+export function markReservePaid(id) {
+  const done = setReserveRequestStatus(id, 'paid');
+  if (done) requestRender();
+  return done;
+}
+
+/** @param {string} id */
+export function markReserveRequested(id) {
+  const done = setReserveRequestStatus(id, 'requested');
+  if (done) requestRender();
+  return done;
+}
+
+/**
+ * Removes one request after confirmation.
+ * @param {string} id
+ */
+export function deleteReserveRequest(id) {
+  if (!globalThis.confirm?.(t('reserves.deleteQuestion'))) return false;
+  deleteRequest(id);
+  requestRender();
+  return true;
+}
 
 /** @returns {HTMLFormElement | null} */
 function form() {
@@ -45,14 +101,18 @@ function formValues(f) {
  * @returns {ReserveRequest | null}
  */
 export function addReserveRequest(source) {
-  if (source && typeof source === 'object' && !(source instanceof Event)) return addRequest(source);
+  if (source && typeof source === 'object' && !(source instanceof Event)) {
+    const request = recordRequest(source);
+    if (request) requestRender();
+    return request;
+  }
   source?.preventDefault();
   const f = form();
   if (!f) return null;
-  const request = addRequest(formValues(f));
+  const request = recordRequest(formValues(f));
   if (request) {
     f.reset();
-    render();
+    requestRender();
   }
   return request;
 }

@@ -1,22 +1,24 @@
 // @ts-check
 // Salary view: period choice, cards, breakdown, pay-slip detail, allowances by contract.
-import { data, save } from '../store/store.js';
-import {
-  salaryMonth,
-  setSalaryMonth,
-  salaryFigures,
-  salaryExpenseBreakdown,
-  computeSalary,
-  EXPENSE_CHECK_TEXT,
-} from '../payroll/index.js';
+import { data } from '../app/record.js';
+import { salaryMonth, setSalaryMonth } from '../app/view-state.js';
+import { salaryFigures, salaryExpenseBreakdown, computeSalary } from '../app/figures.js';
+import { setPaymentChoice } from '../app/payment.js';
+import { requestRender } from '../app/redraw.js';
 import { appLang, euro, h, monthLabel, currentMonth, esc } from './format.js';
 import { byId, setText, setHtml, setFieldValue } from './dom.js';
 import { onLanguageChange } from './i18n.js';
-import { render } from './render.js';
 
-/** @typedef {import('./render.js').RenderFigures} RenderFigures */
+/** @typedef {import('../app/figures.js').RenderFigures} RenderFigures */
 /** @typedef {import('../payroll/types.js').Totals} Totals */
 /** @typedef {'fr' | 'de' | 'it'} Lang */
+
+/** The remark appended when the allowance table and the computation disagree. */
+const EXPENSE_CHECK_TEXT = Object.freeze({
+  fr: 'Vérifier les montants.',
+  de: 'Beträge prüfen.',
+  it: 'Verificare gli importi.',
+});
 
 /**
  * The text of the interface language, French for any other.
@@ -129,10 +131,8 @@ export function refreshExpenseSummary(totals = computeSalary()) {
 
 /** @param {'holiday' | 'thirteenth'} field @param {string} value */
 function setPayment(field, value) {
-  if (!data.payment || typeof data.payment !== 'object') data.payment = { holiday: 'held', thirteenth: 'held' };
-  data.payment[field] = value === 'paid' ? 'paid' : 'held';
-  save();
-  render();
+  setPaymentChoice(field, value);
+  requestRender();
 }
 
 /** Wires the salary view's controls at start. */
@@ -144,15 +144,15 @@ export function initSalary() {
   const month = /** @type {HTMLSelectElement | null} */ (byId('salary-month'));
   month?.addEventListener('change', () => {
     setSalaryMonth(month.value);
-    render();
+    requestRender();
   });
   byId('salary-current')?.addEventListener('click', () => {
     setSalaryMonth(currentMonth());
-    render();
+    requestRender();
   });
   byId('salary-all')?.addEventListener('click', () => {
     setSalaryMonth('');
-    render();
+    requestRender();
   });
   const holiday = /** @type {HTMLSelectElement | null} */ (byId('p-holiday'));
   holiday?.addEventListener('change', () => setPayment('holiday', holiday.value));
@@ -208,7 +208,7 @@ export function renderSalaryFigures(figures) {
 }
 
 /** Render step 4 (salary part): allowances by contract. */
-export function renderTavorinSalaryExtras() {
+export function renderSalaryAllowances() {
   const body = byId('tavorin-extras-body');
   if (!body) return;
   const tx = pick(EXTRAS_TEXTS);
@@ -273,4 +273,4 @@ export function renderPayableSplitLabels() {
 }
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
-export const windowApi = { renderTavorinSalaryExtras };
+export const windowApi = { renderTavorinSalaryExtras: renderSalaryAllowances };

@@ -2,7 +2,7 @@
 // What the user is told about their data's safety: a save that did not happen, the durable copy
 // that brought the data back at start, a data folder that takes no writes, and the choice
 // between two copies that cannot be ordered.
-import { onSaveProblem } from '../store/store.js';
+import { onSaveProblem } from '../app/record.js';
 import { t } from './format.js';
 import { failureReason } from './downloads.js';
 import { showNotice } from './notice.js';

@@ -1,7 +1,7 @@
 // @ts-check
 // "Automatic backups" of the data view: the snapshots the shell keeps of the record, each one
 // restorable through the same restore as a backup file. Shown only inside the desktop shell.
-import { hasShell, listSnapshots, readSnapshot } from '../store/durable.js';
+import { hasShell, listSnapshots, readSnapshot } from '../app/backup.js';
 import { esc, t, localeForLang } from './format.js';
 import { byId, setText } from './dom.js';
 

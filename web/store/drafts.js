@@ -2,10 +2,10 @@
 // Unsaved grid entries, one draft per month under GRID_DRAFT_STORE. Drafts are
 // a convenience: an unreadable store reads as no drafts and a refused write
 // is ignored.
-import { readKey, writeKey } from '../store/storage.js';
-import { GRID_DRAFT_STORE } from '../store/store.js';
+import { readKey, writeKey } from './storage.js';
+import { GRID_DRAFT_STORE } from './store.js';
 
-/** @typedef {import('./grid.js').GridDraft} GridDraft */
+/** @typedef {{ updatedAt: number, rows: any[] }} GridDraft */
 
 /** @returns {Record<string, GridDraft>} */
 export function readGridDrafts() {

@@ -1,0 +1,34 @@
+// @ts-check
+// Backup, restore, erase and the shell's copies, as the data view and the
+// downloads reach them.
+import { setData } from '../store/store.js';
+import { saveBeforeReload } from '../store/recovery.js';
+
+export {
+  BACKUP_FILE_NAME,
+  BACKUP_TYPE,
+  CSV_FILE_NAME,
+  CSV_TYPE,
+  ERASE_QUESTION,
+  BACKUP_READ_LIMIT,
+  RESTORE_TEXT,
+  backupText,
+  csvText,
+  eraseStoredData,
+  refusalMessage,
+  restoreFromBytes,
+  tavorinLppBackupData,
+  tavorinLppRestoreData,
+} from '../store/backup.js';
+export { setAsideDurableCopy, keepCurrentRecord } from '../store/recovery.js';
+export { hasShell, shellCall, listSnapshots, readSnapshot } from '../store/durable.js';
+
+/**
+ * Takes a restored record as the page's record and writes it to both
+ * copies; the caller then starts the page again on it.
+ * @param {import('../store/store.js').AppData} record
+ */
+export async function takeRestoredRecord(record) {
+  setData(record);
+  await saveBeforeReload();
+}

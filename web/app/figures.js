@@ -1,0 +1,261 @@
+// @ts-check
+// The engine applied to the page's record: the one place that reads the
+// record, the pension preferences, the view state and the clock and passes
+// them to the payroll engine. It also owns the per-render compute scope.
+import * as engine from '../payroll/index.js';
+import { data, lppKey, readJsonObject } from '../store/store.js';
+import { currentYear } from './clock.js';
+import {
+  salaryMonth,
+  dashboardPeriodMode,
+  dashboardYear,
+  dashboardSelectedMonth,
+  dashboardChartYear,
+} from './view-state.js';
+
+/**
+ * @typedef {import('../payroll/types.js').Contract} Contract
+ * @typedef {import('../payroll/types.js').DayEntry} DayEntry
+ * @typedef {import('../payroll/types.js').ComputedDay} ComputedDay
+ * @typedef {import('../payroll/types.js').Totals} Totals
+ * @typedef {import('../payroll/types.js').PaySettings} PaySettings
+ * @typedef {import('../payroll/types.js').PaymentChoices} PaymentChoices
+ * @typedef {import('../payroll/types.js').LppPreferences} LppPreferences
+ * @typedef {import('../payroll/types.js').ComputeContext} ComputeContext
+ * @typedef {{ rows: ComputedDay[], sum: Totals }} Computation
+ * @typedef {{ all: Computation, salary: Totals, dash: Totals, reserves: ReturnType<typeof reserveStats> }} RenderFigures
+ */
+
+// --- Contracts and their settings
+
+/**
+ * A contract's stored pension preferences, or null (no contract, nothing
+ * stored, or a stored value that is not a JSON object).
+ * @param {Partial<Contract> | null | undefined} contract
+ * @returns {LppPreferences | null}
+ */
+export function lppPreferencesForContract(contract) {
+  if (!contract) return null;
+  return readJsonObject(lppKey(contract.agency, contract.start));
+}
+
+/**
+ * The pension rule of a contract's days.
+ * @param {Partial<Contract> | null | undefined} contract
+ * @param {Partial<PaySettings>} settings
+ */
+export function lppDaySettings(contract, settings) {
+  return engine.lppRule(lppPreferencesForContract(contract), settings);
+}
+
+/**
+ * @param {unknown} [rate]
+ * @param {unknown} [year] the current year when not given
+ */
+export function defaultPaySettings(rate, year = currentYear()) {
+  return engine.defaultPaySettings(rate, year);
+}
+
+/** @param {Partial<Contract> | null | undefined} contract */
+export function normalizedPaySettings(contract) {
+  return engine.normalizedPaySettings(contract, currentYear());
+}
+
+/** @param {unknown} date */
+export function contractYearFromDate(date) {
+  return engine.contractYearFromDate(date, currentYear());
+}
+
+/** Lookups over the record's contracts. */
+export function recordContracts() {
+  return engine.contractIndex(data.contracts);
+}
+
+/**
+ * All contracts covering a date (both ends included), in list order.
+ * @param {unknown} date
+ */
+export function contractsOn(date) {
+  return recordContracts().covering(date);
+}
+
+/** @param {unknown} id */
+export function contractById(id) {
+  return recordContracts().byId(id);
+}
+
+/**
+ * The contract of a saved day: its chosen contract when that still exists,
+ * else the single contract covering its date, else none.
+ * @param {Partial<DayEntry>} day
+ */
+export function contractForDay(day) {
+  return recordContracts().forDay(day);
+}
+
+// --- Computations
+
+/** @returns {ComputeContext} */
+export function computeContext() {
+  return {
+    contracts: Array.isArray(data.contracts) ? data.contracts : [],
+    payment: data.payment,
+    prefsFor: lppPreferencesForContract,
+    year: currentYear(),
+  };
+}
+
+/**
+ * Computes a list of days with the record's contracts, payment choices and
+ * pension preferences.
+ * @param {ReadonlyArray<DayEntry>} days
+ */
+export function computeDays(days) {
+  return engine.computeDays(days, computeContext());
+}
+
+/**
+ * @param {Pick<Totals, 'net' | 'holiday' | 'thirteenth' | 'expenses'>} t
+ * @param {PaymentChoices | undefined} [payment] the record's choices when not given
+ */
+export function netPayable(t, payment = data.payment) {
+  return engine.netPayable(t, payment);
+}
+
+/** @param {ReadonlyArray<Partial<ComputedDay>>} rows */
+export function sumComputedRows(rows) {
+  return engine.sumComputedRows(rows, data.payment);
+}
+
+// One render asks for the same periods several times (all days for the
+// figures, the reserves, the chart and the notice; the shown month for the
+// list and the grid). Within one render the record does not change, so each
+// period is computed once per render; nothing is kept between renders.
+/** @type {Map<string, Computation> | null} */
+let renderScope = null;
+
+/**
+ * Runs `fn` with period computations shared for its duration.
+ * @template T
+ * @param {() => T} fn
+ * @returns {T}
+ */
+export function withComputeScope(fn) {
+  if (renderScope) return fn();
+  renderScope = new Map();
+  try {
+    return fn();
+  } finally {
+    renderScope = null;
+  }
+}
+
+/**
+ * The computation of a named period, shared inside a compute scope.
+ * @param {string} key
+ * @param {() => ReadonlyArray<DayEntry>} days
+ * @returns {Computation}
+ */
+export function computePeriod(key, days) {
+  if (!renderScope) return computeDays(days());
+  let result = renderScope.get(key);
+  if (!result) {
+    result = computeDays(days());
+    renderScope.set(key, result);
+  }
+  return result;
+}
+
+/** All saved days, computed together. */
+export function compute() {
+  return computePeriod('all', () => data.days);
+}
+
+/**
+ * The saved days of one month, computed on their own (first filtered, then computed).
+ * @param {string} month
+ */
+export function computeMonth(month) {
+  return computePeriod(`month:${month}`, () => engine.daysForMonth(data.days, month));
+}
+
+// --- Periods of the views
+
+/** The salary period's days: every saved day when no month is chosen. */
+export function salaryDays() {
+  return salaryMonth ? engine.daysForMonth(data.days, salaryMonth) : data.days;
+}
+
+/** The salary period's computation. */
+export function salaryPeriod() {
+  return salaryMonth ? computeMonth(salaryMonth) : compute();
+}
+
+export function computeSalary() {
+  return salaryPeriod().sum;
+}
+
+/** The dashboard's computed rows: the chosen year, or the chosen month. */
+export function dashboardRows() {
+  if (dashboardPeriodMode === 'year') {
+    const year = dashboardYear || String(currentYear());
+    return computePeriod(`year:${year}`, () => engine.daysForYear(data.days, year)).rows;
+  }
+  return computeMonth(dashboardSelectedMonth()).rows;
+}
+
+export function computeDashboard() {
+  return sumComputedRows(dashboardRows());
+}
+
+/** Every saved contract, whatever period is shown. */
+export function dashboardContractCount() {
+  return Array.isArray(data.contracts) ? data.contracts.length : 0;
+}
+
+/**
+ * Net per month of the chart year. All saved days are computed together, so a
+ * week across two months keeps one overtime counter here.
+ * @param {Computation} [all] the computation of all saved days, when the caller already has it
+ */
+export function monthlyNetOfChartYear(all = compute()) {
+  return engine.monthlyNet(all.rows, dashboardChartYear());
+}
+
+/** @param {Totals} t */
+export function salaryFigures(t) {
+  return engine.salaryFigures(t, data.payment);
+}
+
+/**
+ * The allowance breakdown of the salary period.
+ * @param {Computation} [period] the salary period's computation, when already made
+ */
+export function salaryExpenseBreakdown(period = salaryPeriod()) {
+  return engine.expenseBreakdown(period.rows, period.sum);
+}
+
+// --- Reserves
+
+/**
+ * Earned, requested, paid and balances of the record.
+ * @param {Computation} [all] the computation of all saved days, when the caller already has it
+ */
+export function reserveStats(all = compute()) {
+  return engine.reserveStats(all.sum, data.reserveRequests);
+}
+
+/** @param {Computation} [all] */
+export function reserveContractSummary(all = compute()) {
+  return engine.reserveContractSummary(all.rows, data.contracts, data.reserveRequests);
+}
+
+// --- Diagnostics
+
+/** The built-in checks of the record, for the dashboard's month. */
+export function diagnosticChecks() {
+  return engine.diagnosticChecks(data, dashboardSelectedMonth(), {
+    prefsFor: lppPreferencesForContract,
+    year: currentYear(),
+  });
+}

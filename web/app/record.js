@@ -1,0 +1,36 @@
+// @ts-check
+// The record and what is kept beside it, as the views reach them: the views
+// never import the store themselves. The record stays one object, saved whole.
+import { readKey, writeKey } from '../store/storage.js';
+import { LANG_KEY, lppKey, readJsonObject } from '../store/store.js';
+
+export { data, save, onSaveProblem, defaultReportProfile } from '../store/store.js';
+export { clearGridDraft, getGridDraft, putGridDraft } from '../store/drafts.js';
+
+/** The stored interface language, or null. */
+export function storedLanguage() {
+  return readKey(LANG_KEY);
+}
+
+/**
+ * Remembers the interface language for the next start.
+ * @param {string} lang
+ * @returns {boolean} whether it was stored
+ */
+export function storeLanguage(lang) {
+  try {
+    writeKey(LANG_KEY, lang);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * The stored pension preferences of an agency and start date, or null.
+ * @param {unknown} agency
+ * @param {unknown} start
+ */
+export function readLppPreferences(agency, start) {
+  return readJsonObject(lppKey(agency, start));
+}

@@ -1,0 +1,71 @@
+// @ts-check
+// What the views show, apart from the record: the salary view's month and the
+// dashboard's period. The setters are the only writers; the dashboard month is
+// remembered for the next start.
+import { readKey, writeKey } from '../store/storage.js';
+import { DASHBOARD_MONTH_KEY } from '../store/store.js';
+import { MONTH_PATTERN } from '../payroll/index.js';
+import { currentMonth, currentYear } from './clock.js';
+
+/** Salary view month, YYYY-MM, or "" for every saved day. */
+export let salaryMonth = '';
+/** @type {'month' | 'year'} */
+export let dashboardPeriodMode = 'month';
+/** Dashboard month, YYYY-MM ("" before start-up). */
+export let dashboardMonth = '';
+/** Dashboard year, as text. */
+export let dashboardYear = '';
+
+/** Start values: the current month, month mode, the stored dashboard month when it is one. */
+export function initPeriodState() {
+  salaryMonth = currentMonth();
+  dashboardPeriodMode = 'month';
+  const stored = readKey(DASHBOARD_MONTH_KEY);
+  dashboardMonth = typeof stored === 'string' && MONTH_PATTERN.test(stored) ? stored : currentMonth();
+  dashboardYear = dashboardMonth.slice(0, 4);
+}
+
+/** @param {unknown} month YYYY-MM or "" */
+export function setSalaryMonth(month) {
+  salaryMonth = typeof month === 'string' ? month : '';
+}
+
+/** @param {unknown} mode */
+export function setDashboardPeriodMode(mode) {
+  dashboardPeriodMode = mode === 'year' ? 'year' : 'month';
+}
+
+/**
+ * Takes a YYYY-MM month (anything else is ignored), moves the year with it and
+ * stores it for the next start.
+ * @param {unknown} month
+ * @returns {boolean} whether the value was taken
+ */
+export function setDashboardMonth(month) {
+  if (typeof month !== 'string' || !MONTH_PATTERN.test(month)) return false;
+  dashboardMonth = month;
+  dashboardYear = month.slice(0, 4);
+  try {
+    writeKey(DASHBOARD_MONTH_KEY, month);
+  } catch {
+    // The month still applies for this session.
+  }
+  return true;
+}
+
+/** @param {unknown} year the year field's text; empty means the current year */
+export function setDashboardYear(year) {
+  const text = String(year ?? '').trim();
+  dashboardYear = text || String(currentYear());
+}
+
+/** The dashboard's month; the current one before start-up settled it. */
+export function dashboardSelectedMonth() {
+  return MONTH_PATTERN.test(dashboardMonth) ? dashboardMonth : currentMonth();
+}
+
+/** The year the dashboard's chart shows. */
+export function dashboardChartYear() {
+  if (dashboardPeriodMode === 'year') return Number(dashboardYear || currentYear());
+  return Number(dashboardSelectedMonth().slice(0, 4));
+}
