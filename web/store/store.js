@@ -5,9 +5,15 @@ import { finiteOrUndefined, numberOrZero, round2 } from '../payroll/num.js';
 import { DEFAULT_SETTINGS } from '../payroll/contracts.js';
 import { hasShell, writeDurableCopy } from './durable.js';
 
+// The storage keys keep the names of the first releases ("test", "vierge"):
+// users' stored data lives under them, so they must not be renamed.
+/** The record. Legacy name, kept for stored data. */
 export const STORE = 'tavorin-v6-test-vierge';
+/** Unsaved grid entries by month. Legacy name, kept for stored data. */
 export const GRID_DRAFT_STORE = `${STORE}-grid-drafts`;
+/** The interface language. Legacy name, kept for stored data. */
 export const LANG_KEY = 'tavorin_test_language';
+/** The dashboard's month for the next start. Legacy name, kept for stored data. */
 export const DASHBOARD_MONTH_KEY = 'tavorin_test_dashboard_month';
 export const LPP_PREFIX = 'tavorin-lpp-contract-v1:';
 /**

@@ -2,7 +2,7 @@
 // The diagnostic panel of the data view: runs the checks and writes the
 // summary and one line per check.
 import { diagnosticChecks as runChecks } from '../app/figures.js';
-import { esc, euro, h, monthLabel, num, t } from './format.js';
+import { appLang, esc, euro, h, I18N, monthLabel, num } from './format.js';
 
 /**
  * @typedef {import('../payroll/diagnostics.js').DiagnosticDetail} DiagnosticDetail
@@ -10,13 +10,32 @@ import { esc, euro, h, monthLabel, num, t } from './format.js';
  */
 
 /**
- * The diagnostic text of a key in the interface language, with every {name}
- * replaced by its value.
+ * The diagnostic's texts by language: the `diag.` keys of the keyed texts.
+ * @type {Readonly<Record<string, Readonly<Record<string, string>>>>}
+ */
+export const DIAG_I18N = Object.freeze(
+  Object.fromEntries(
+    Object.entries(I18N).map(([lang, table]) => [
+      lang,
+      Object.freeze(
+        Object.fromEntries(
+          Object.entries(table)
+            .filter(([k]) => k.startsWith('diag.'))
+            .map(([k, v]) => [k.slice('diag.'.length), v]),
+        ),
+      ),
+    ]),
+  ),
+);
+
+/**
+ * The diagnostic text of the interface language (else French, else the key),
+ * with every {name} replaced by its value.
  * @param {string} key
  * @param {Record<string, unknown>} [values]
  */
 export function diagText(key, values = {}) {
-  let text = t(`diag.${key}`);
+  let text = DIAG_I18N[appLang]?.[key] ?? DIAG_I18N.fr[key] ?? key;
   for (const [name, value] of Object.entries(values)) text = text.split(`{${name}}`).join(String(value));
   return text;
 }
