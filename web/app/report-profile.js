@@ -71,3 +71,13 @@ export function setReportProfile(next) {
   data.reportProfile = next;
   save();
 }
+
+/**
+ * Takes the fields of the contract chosen in the report view into the
+ * identity block, replacing what was there, and saves.
+ * @param {string} contractId
+ */
+export function takeReportContract(contractId) {
+  syncReportProfile(true, contractId);
+  save();
+}

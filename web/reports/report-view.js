@@ -1,8 +1,7 @@
 // @ts-check
 // Weekly reports view: the three choices, the identity block, the status line
 // and the preview of the filled form.
-import { save } from '../app/record.js';
-import { setReportProfile } from '../app/report-profile.js';
+import { setReportProfile, takeReportContract } from '../app/report-profile.js';
 import { requestRender } from '../app/redraw.js';
 import { euro, esc } from '../ui/format.js';
 import { byId, setFieldValue, setHtml, setText } from '../ui/dom.js';
@@ -16,6 +15,7 @@ import {
   reportDate,
   reportPeriodInfo,
   reportRowsForSelection,
+  reportSelection,
   reportTemplateInfo,
   reportWeeks,
   syncReportTemplateForWeek,
@@ -197,8 +197,7 @@ export function initReports() {
     requestRender();
   });
   select('report-contract')?.addEventListener('change', () => {
-    syncReportProfileFromSources(true);
-    save();
+    takeReportContract(reportSelection().contractId);
     requestRender();
   });
   template?.addEventListener('change', () => {
