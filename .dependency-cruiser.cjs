@@ -75,6 +75,9 @@ module.exports = {
     doNotFollow: { path: 'node_modules' },
     // Every import form counts: static, re-export and dynamic import().
     moduleSystems: ['es6', 'cjs'],
+    // Type imports in JSDoc comments count too: a view naming a store type
+    // reaches into the store as surely as one importing it.
+    detectJSDocImports: true,
     enhancedResolveOptions: {
       exportsFields: ['exports'],
       conditionNames: ['import', 'browser', 'default'],

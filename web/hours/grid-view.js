@@ -422,7 +422,7 @@ export function saveMonthGrid() {
  * After a saved day was removed elsewhere: a row that still showed that day
  * unchanged goes blank; a row with unsaved values keeps them.
  * @param {string} date
- * @param {import('../store/store.js').DayEntry | undefined} removed
+ * @param {import('../app/types.js').DayEntry | undefined} removed
  */
 export function forgetSavedDay(date, removed) {
   const i = monthGrid.findIndex((r) => r.date === date);

@@ -10,7 +10,7 @@ import { parseHoursText, readingValue } from './parse-hours.js';
 import { blockedLineText } from './texts.js';
 
 /**
- * @typedef {import('../store/store.js').DayEntry} DayEntry
+ * @typedef {import('../app/types.js').DayEntry} DayEntry
  * @typedef {{ date: string, hours: string, note: string, hasExisting: boolean, contractId: string,
  *   mealEligible: boolean, travelEligible: boolean, otherEligible: boolean }} GridRow
  * @typedef {{ date: string, hours: string, note: string, contractId: string,

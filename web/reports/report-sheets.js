@@ -16,7 +16,7 @@ import { reportProfileRecord } from './report-profile.js';
 
 /**
  * @typedef {import('../payroll/types.js').ComputedDay} ComputedDay
- * @typedef {import('../store/store.js').ReportProfile} ReportProfile
+ * @typedef {import('../app/types.js').ReportProfile} ReportProfile
  * @typedef {'preview' | 'print-sheet' | 'share-sheet'} SheetVariant
  * @typedef {{ rows: ComputedDay[], week: string, profile: ReportProfile }} SheetContent
  */

@@ -38,7 +38,7 @@ import {
 } from './report-sheets.js';
 import { createReportPdfFile, printWeeklyReport, sendReportEmail } from './report-output.js';
 
-/** @typedef {import('../store/store.js').ReportProfile} ReportProfile */
+/** @typedef {import('../app/types.js').ReportProfile} ReportProfile */
 
 /** Each identity field and its control. */
 /** @type {ReadonlyArray<[Exclude<keyof ReportProfile, 'siteNumbers'>, string]>} */

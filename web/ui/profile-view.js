@@ -8,7 +8,7 @@ import { go } from './frame.js';
 import { updateContractBvgPreview } from './contracts-view.js';
 import { syncReportProfileFromSources } from '../reports/report-profile.js';
 
-/** @typedef {import('../store/store.js').Profile} Profile */
+/** @typedef {import('../app/types.js').Profile} Profile */
 
 /** The profile fields, in form order. */
 export const PROFILE_FIELDS = /** @type {const} */ ([

@@ -8,9 +8,9 @@ import { failureReason } from './downloads.js';
 import { showNotice } from './notice.js';
 import { snapshotTime } from './snapshots-view.js';
 
-/** @typedef {import('../store/recovery.js').StartOutcome} StartOutcome */
-/** @typedef {import('../store/recovery.js').Conflict} Conflict */
-/** @typedef {import('../store/recovery.js').CopySummary} CopySummary */
+/** @typedef {import('../app/types.js').StartOutcome} StartOutcome */
+/** @typedef {import('../app/types.js').Conflict} Conflict */
+/** @typedef {import('../app/types.js').CopySummary} CopySummary */
 
 /**
  * @param {string} text

@@ -5,7 +5,7 @@ import { hasShell, listSnapshots, readSnapshot } from '../app/backup.js';
 import { esc, t, localeForLang } from './format.js';
 import { byId, setText } from './dom.js';
 
-/** @typedef {import('../store/durable.js').SnapshotInfo} SnapshotInfo */
+/** @typedef {import('../app/types.js').SnapshotInfo} SnapshotInfo */
 
 /** @type {(text: string) => Promise<void>} */
 let restoreText = async () => {};
