@@ -16,7 +16,7 @@ import {
   RESTORE_QUESTION,
   STORAGE_TEXT_LIMIT,
 } from '../../web/store/backup.js';
-import { compute } from '../../web/payroll/compute.js';
+import { compute } from '../../web/app/figures.js';
 import { t, num, setAppLangValue } from '../../web/ui/format.js';
 
 const P = 'tavorin-lpp-contract-v1:';

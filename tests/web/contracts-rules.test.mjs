@@ -4,7 +4,7 @@ import { describe, test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { memoryStorage, useStorage } from '../../web/store/storage.js';
 import { defaultData, setData } from '../../web/store/store.js';
-import { setClock } from '../../web/payroll/clock.js';
+import { setClock } from '../../web/app/clock.js';
 import { reportTemplateForAgency } from '../../web/reports/templates.js';
 import {
   bvgPreviewFigures,

@@ -23,3 +23,134 @@ export const SETTINGS_2026 = Object.freeze({
   public: 2.77,
   thirteenth: 8.33,
 });
+
+/** The payment choices of a new record: the agency holds both shares back. */
+export const BOTH_HELD = Object.freeze({ holiday: 'held', thirteenth: 'held' });
+
+/**
+ * What the engine takes beside the days, every part given: the contracts, the
+ * payment choices (a new record's by default), the pension preferences of a
+ * contract (none by default) and the year a contract without a start year
+ * falls back on.
+ * @param {{ contracts?: unknown[], payment?: object, prefsFor?: (c: any) => object | null, year?: number }} [parts]
+ */
+export function engineContext({ contracts = [], payment = BOTH_HELD, prefsFor = () => null, year = 2026 } = {}) {
+  return { contracts, payment, prefsFor, year };
+}
+
+// --- The built-in diagnostic
+
+/** The eleven checks, in their fixed order. */
+export const DIAGNOSTIC_KEYS = Object.freeze([
+  'ids',
+  'contracts',
+  'oneDate',
+  'hours',
+  'link',
+  'global',
+  'dashboard',
+  'bvg',
+  'payRef',
+  'weekOT',
+  'overlap',
+]);
+
+/** A March 2026 contract of the diagnostic cases. */
+export const diagContract = (over = {}) => ({
+  id: 'c1',
+  agency: 'Baumont AG',
+  start: '2026-03-01',
+  end: '2026-03-31',
+  rate: 35.5,
+  ...over,
+});
+
+/** A saved day of the diagnostic cases. */
+export const diagDay = (date, hours, contractId = 'c1') => ({
+  date,
+  hours,
+  note: '',
+  contractId,
+  mealEligible: true,
+  travelEligible: true,
+  otherEligible: true,
+});
+
+/**
+ * Records that fail some checks: per failing check, the detail the engine
+ * gives (key and raw values) and the French text the view makes of it.
+ */
+export const DIAGNOSTIC_CASES = [
+  {
+    name: 'a day without contract id while one contract covers it',
+    contracts: [diagContract()],
+    days: [diagDay('2026-03-10', 8, '')],
+    failing: {
+      link: { key: 'missingLink', values: { missing: 1, outside: 0 }, text: '1 sans contrat, 0 hors période de contrat.' },
+    },
+    // The computation still takes the single covering contract.
+    rowContract: 'c1',
+  },
+  {
+    name: 'a contract whose end was moved before one of its days',
+    contracts: [diagContract({ end: '2026-03-09' })],
+    days: [diagDay('2026-03-10', 8)],
+    failing: {
+      link: { key: 'missingLink', values: { missing: 0, outside: 1 }, text: '0 sans contrat, 1 hors période de contrat.' },
+    },
+  },
+  {
+    name: 'a day of 25 h',
+    contracts: [diagContract()],
+    days: [diagDay('2026-03-10', 25)],
+    failing: {
+      hours: { key: 'invalidHours', values: { n: 1 }, text: '1 journée(s) avec un nombre d’heures invalide.' },
+    },
+  },
+  {
+    name: 'a day of 0 h',
+    contracts: [diagContract()],
+    days: [diagDay('2026-03-10', 0), diagDay('2026-03-11', 8)],
+    failing: {
+      hours: { key: 'invalidHours', values: { n: 1 }, text: '1 journée(s) avec un nombre d’heures invalide.' },
+    },
+  },
+  {
+    name: 'two contracts sharing an id',
+    contracts: [diagContract(), diagContract({ start: '2026-04-01', end: '2026-04-30' })],
+    days: [],
+    failing: { ids: { key: 'duplicateIds', values: {}, text: 'Des contrats utilisent le même identifiant.' } },
+  },
+  {
+    name: 'incomplete or inconsistent contracts',
+    contracts: [
+      diagContract({ id: 'a', agency: ' ' }),
+      diagContract({ id: 'b', rate: 0 }),
+      diagContract({ id: 'c', start: '2026-04-01' }),
+      diagContract({ id: 'd', end: '' }),
+      diagContract({ id: 'e', rate: 'abc' }),
+      diagContract({ id: 'f', start: '2026-04-01', end: '2026-04-30' }),
+    ],
+    days: [],
+    failing: {
+      contracts: { key: 'badContracts', values: { n: 5 }, text: '5 contrat(s) incomplet(s) ou incohérent(s).' },
+    },
+  },
+  {
+    name: 'a date saved twice, then a third time',
+    contracts: [diagContract()],
+    days: [diagDay('2026-03-10', 4), diagDay('2026-03-10', 4), diagDay('2026-03-10', 4), diagDay('2026-03-11', 4)],
+    failing: {
+      oneDate: { key: 'duplicateDates', values: { n: 2 }, text: '2 date(s) enregistrée(s) plusieurs fois.' },
+    },
+  },
+  {
+    name: 'negative stored BVG settings',
+    contracts: [
+      diagContract({ paySettings: { bvgRate: -1 } }),
+      diagContract({ id: 'c2', start: '2026-04-01', end: '2026-04-30', paySettings: { bvgCoord: '-2' } }),
+    ],
+    days: [],
+    failing: { bvg: { key: 'badBvg', values: { n: 2 }, text: '2 contrat(s) avec paramètres BVG invalides.' } },
+  },
+];

@@ -1,12 +1,9 @@
 // Day pay computation: weekly overtime per contract, basis wage and shares,
 // deductions, net and allowances.
-import { describe, test, beforeEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { memoryStorage, useStorage, writeKey } from '../../web/store/storage.js';
-import { defaultData, lppKey, setData } from '../../web/store/store.js';
-import { setClock } from '../../web/payroll/clock.js';
-import { compute, computeDays, emptyTotals, weekKey } from '../../web/payroll/index.js';
-import { TOL, SETTINGS_2026 } from './fixtures.mjs';
+import { computeDays, emptyTotals, weekKey } from '../../web/payroll/index.js';
+import { TOL, SETTINGS_2026, engineContext } from './fixtures.mjs';
 
 /** @param {number} actual @param {number} expected @param {string} [what] */
 function near(actual, expected, what = '') {
@@ -45,13 +42,9 @@ const day = (date, hours, over = {}) => ({
   ...over,
 });
 
-function useRecord({ contracts = [makeContract()], days = [], payment } = {}) {
-  const record = defaultData();
-  record.contracts = contracts;
-  record.days = days;
-  if (payment) record.payment = payment;
-  setData(record);
-  return record;
+/** Computes days with the given contracts (one 2026 contract by default), both shares held, in 2026. */
+function run({ contracts = [makeContract()], days = [], prefsFor } = {}) {
+  return computeDays(days, engineContext({ contracts, prefsFor }));
 }
 
 /** 259 h in September 2026, of which 57 h beyond 45 h in their ISO weeks. */
@@ -73,18 +66,11 @@ function referenceMonthDays() {
   ].map(([date, hours]) => day(date, hours));
 }
 
-beforeEach(() => {
-  useStorage(memoryStorage());
-  setClock(() => new Date(2026, 4, 15, 12));
-  useRecord();
-});
-
 describe('one day of 8 h at 35.50 CHF/h', () => {
   test('every field of the row', () => {
     const input = day('2026-03-02', 8, { note: 'chantier', mealEligible: false });
     const contract = makeContract();
-    useRecord({ contracts: [contract], days: [input] });
-    const { rows, sum } = compute();
+    const { rows, sum } = run({ contracts: [contract], days: [input] });
     assert.equal(rows.length, 1);
     const r = rows[0];
     // The day's own fields, unchanged.
@@ -126,12 +112,9 @@ describe('one day of 8 h at 35.50 CHF/h', () => {
 
   test('subject "no" removes the BVG basis and deduction', () => {
     const contract = makeContract();
-    writeKey(
-      lppKey(contract.agency, contract.start),
-      JSON.stringify({ subject: 'no', mode: 'exception', rate: '8', coordException: true, coord: '5' }),
-    );
-    useRecord({ contracts: [contract], days: [day('2026-03-02', 8)] });
-    const r = compute().rows[0];
+    const prefs = { subject: 'no', mode: 'exception', rate: '8', coordException: true, coord: '5' };
+    const prefsFor = (c) => (c === contract ? prefs : null);
+    const r = run({ contracts: [contract], days: [day('2026-03-02', 8)], prefsFor }).rows[0];
     near(r.bvgBasis, 0, 'bvgBasis');
     near(r.bvg, 0, 'bvg');
     near(r.deduction, 28.5704, 'deduction');
@@ -145,8 +128,7 @@ describe('weekly overtime', () => {
   const week = ['2026-03-02', '2026-03-03', '2026-03-04', '2026-03-05', '2026-03-06'].map((d) => day(d, 10));
 
   test('Monday to Friday, 10 h each', () => {
-    useRecord({ days: week });
-    const { rows, sum } = compute();
+    const { rows, sum } = run({ days: week });
     assert.deepEqual(
       rows.map((r) => r.normal),
       [10, 10, 10, 10, 5],
@@ -171,8 +153,7 @@ describe('weekly overtime', () => {
   });
 
   test('a Saturday after that week is overtime in full', () => {
-    useRecord({ days: [...week, day('2026-03-07', 5)] });
-    const saturday = compute().rows[5];
+    const saturday = run({ days: [...week, day('2026-03-07', 5)] }).rows[5];
     assert.equal(saturday.extra, 5);
     assert.equal(saturday.normal, 0);
   });
@@ -182,16 +163,14 @@ describe('weekly overtime', () => {
     const b = makeContract({ id: 'B', agency: 'Khronos', start: '2026-03-05', end: '2026-03-08' });
     const days = ['2026-03-02', '2026-03-03', '2026-03-04'].map((d) => day(d, 12, { contractId: 'A' }));
     days.push(...['2026-03-05', '2026-03-06', '2026-03-07'].map((d) => day(d, 12, { contractId: 'B' })));
-    useRecord({ contracts: [a, b], days });
-    const { rows, sum } = compute();
+    const { rows, sum } = run({ contracts: [a, b], days });
     assert.deepEqual(
       rows.map((r) => r.extra),
       [0, 0, 0, 0, 0, 0],
     );
     assert.equal(sum.normal, 72);
     // The same hours under one contract do pass the limit.
-    useRecord({ contracts: [makeContract()], days: days.map((d) => ({ ...d, contractId: 'c1' })) });
-    assert.equal(compute().sum.extra, 27);
+    assert.equal(run({ days: days.map((d) => ({ ...d, contractId: 'c1' })) }).sum.extra, 27);
   });
 
   test('an ISO week across a year end is one counter', () => {
@@ -201,8 +180,7 @@ describe('weekly overtime', () => {
     const dates = ['2026-12-28', '2026-12-29', '2026-12-30', '2026-12-31', '2027-01-01', '2027-01-02', '2027-01-03'];
     assert.ok(dates.every((d) => weekKey(d) === '2026-W53'));
     const contract = makeContract({ start: '2026-12-01', end: '2027-01-31' });
-    useRecord({ contracts: [contract], days: dates.map((d) => day(d, 10)).reverse() });
-    const { rows, sum } = compute();
+    const { rows, sum } = run({ contracts: [contract], days: dates.map((d) => day(d, 10)).reverse() });
     assert.equal(sum.extra, 25);
     assert.deepEqual(
       rows.map((r) => r.extra),
@@ -212,8 +190,7 @@ describe('weekly overtime', () => {
 });
 
 test('reference month: 259 h of which 57 h overtime', () => {
-  useRecord({ days: referenceMonthDays() });
-  const { sum } = compute();
+  const { sum } = run({ days: referenceMonthDays() });
   near(sum.hours, 259, 'hours');
   near(sum.extra, 57, 'extra');
   const expected = {
@@ -250,8 +227,7 @@ describe('allowances', () => {
   ];
   for (const c of cases) {
     test(c.name, () => {
-      useRecord({ contracts: [makeContract(allowances)], days: [c.entry] });
-      const { rows, sum } = compute();
+      const { rows, sum } = run({ contracts: [makeContract(allowances)], days: [c.entry] });
       near(rows[0].expenses, c.expenses, 'row');
       near(sum.expenses, c.expenses, 'sum');
       // Allowances are outside gross and deductions.
@@ -260,11 +236,11 @@ describe('allowances', () => {
   }
 
   test('negative or non-numeric allowances count 0', () => {
-    useRecord({
+    const { sum } = run({
       contracts: [makeContract({ mealAllowance: -4, travelAllowance: 'x', otherAllowance: '2.5' })],
       days: [day('2026-03-02', 8)],
     });
-    near(compute().sum.expenses, 2.5, 'expenses');
+    near(sum.expenses, 2.5, 'expenses');
   });
 });
 
@@ -272,8 +248,7 @@ describe('days without a contract', () => {
   test('an unknown contract id and two covering contracts', () => {
     const a = makeContract({ id: 'A' });
     const b = makeContract({ id: 'B', agency: 'Khronos' });
-    useRecord({ contracts: [a, b], days: [day('2026-03-10', 8, { contractId: 'gone' })] });
-    const { rows, sum } = compute();
+    const { rows, sum } = run({ contracts: [a, b], days: [day('2026-03-10', 8, { contractId: 'gone' })] });
     const r = rows[0];
     assert.equal(r.contract, null);
     assert.equal(r.conflict, true);
@@ -299,21 +274,19 @@ describe('days without a contract', () => {
   });
 
   test('hours still count, on their own counter with the default limit', () => {
-    useRecord({
+    const { sum } = run({
       contracts: [],
       days: ['2026-03-02', '2026-03-03', '2026-03-04', '2026-03-05', '2026-03-06'].map((d) =>
         day(d, 10, { contractId: '' }),
       ),
     });
-    const { sum } = compute();
     assert.deepEqual([sum.hours, sum.normal, sum.extra, sum.missing, sum.net], [50, 45, 5, 5, 0]);
   });
 
   test('a stored choice of a contract whose dates no longer cover the day still applies', () => {
     const old = makeContract({ id: 'old', rate: 30, start: '2026-01-01', end: '2026-02-28' });
     const current = makeContract({ id: 'new', start: '2026-03-01' });
-    useRecord({ contracts: [old, current], days: [day('2026-03-10', 8, { contractId: 'old' })] });
-    const r = compute().rows[0];
+    const r = run({ contracts: [old, current], days: [day('2026-03-10', 8, { contractId: 'old' })] }).rows[0];
     assert.equal(r.contract, old);
     near(r.base, 240, 'base');
     assert.equal(r.conflict, false);
@@ -322,8 +295,7 @@ describe('days without a contract', () => {
 
 test('shares all 0: the basis and the overtime base are the rate', () => {
   const contract = makeContract({ paySettings: { ...SETTINGS_2026, holiday: 0, public: 0, thirteenth: 0 } });
-  useRecord({ contracts: [contract], days: [day('2026-03-02', 8)] });
-  const r = compute().rows[0];
+  const r = run({ contracts: [contract], days: [day('2026-03-02', 8)] }).rows[0];
   near(r.basisHourly, 35.5, 'basisHourly');
   near(r.overtimeBasisHourly, 35.5, 'overtimeBasisHourly');
   near(r.basisWage, 284, 'basisWage');
@@ -338,8 +310,7 @@ test('rows come in date order, stable, keep every member of the day, and the inp
     day('2026-03-03', 4, { note: 'b' }),
   ];
   const before = structuredClone(days);
-  useRecord({ days });
-  const { rows } = computeDays(days);
+  const { rows } = run({ days });
   assert.equal(rows[2].source, 'restored');
   assert.deepEqual(
     rows.map((r) => r.note),

@@ -1,12 +1,9 @@
-// Period totals, the net payable rule, the dashboard and salary period state,
-// the monthly net series and the allowance breakdown by contract.
-import { describe, test, beforeEach } from 'node:test';
+// Period totals, the net payable rule, the monthly net series and the
+// allowance breakdown by contract.
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { memoryStorage, readKey, useStorage, writeKey } from '../../web/store/storage.js';
-import { DASHBOARD_MONTH_KEY, defaultData, setData } from '../../web/store/store.js';
-import { setClock } from '../../web/payroll/clock.js';
 import * as p from '../../web/payroll/index.js';
-import { near, SETTINGS_2026 as SETTINGS } from './fixtures.mjs';
+import { near, SETTINGS_2026 as SETTINGS, engineContext } from './fixtures.mjs';
 
 const makeContract = (over = {}) => ({
   id: 'c1',
@@ -33,90 +30,58 @@ const day = (date, hours, over = {}) => ({
 const NET_10H = 295.887;
 const NET_FRIDAY_5_OT = 330.349374;
 
-function useRecord({ contracts = [makeContract()], days = [], payment } = {}) {
-  const record = defaultData();
-  record.contracts = contracts;
-  record.days = days;
-  if (payment) record.payment = payment;
-  setData(record);
+/** Computes days with the given contracts (one by default) and payment choices (both held by default), in 2026. */
+function run({ contracts = [makeContract()], days = [], payment } = {}) {
+  return p.computeDays(days, engineContext({ contracts, payment }));
 }
-
-beforeEach(() => {
-  useStorage(memoryStorage());
-  setClock(() => new Date(2026, 4, 15, 12)); // May 2026
-  p.initPeriodState();
-  useRecord();
-});
 
 describe('a week across September and October 2026', () => {
   const week = ['2026-09-28', '2026-09-29', '2026-09-30', '2026-10-01', '2026-10-02'].map((d) => day(d, 10));
-  beforeEach(() => useRecord({ days: week }));
 
   test('each month counts its own piece of the week', () => {
     const cases = [
       { name: '2026-09', days: p.daysForMonth(week, '2026-09'), hours: 30, extra: 0, net: 3 * NET_10H },
       { name: '2026-10', days: p.daysForMonth(week, '2026-10'), hours: 20, extra: 0, net: 2 * NET_10H },
       { name: '2026', days: p.daysForYear(week, '2026'), hours: 50, extra: 5, net: 4 * NET_10H + NET_FRIDAY_5_OT },
+      { name: '2025', days: p.daysForYear(week, 2025), hours: 0, extra: 0, net: 0 },
     ];
     for (const c of cases) {
-      const { sum } = p.computeDays(c.days);
+      const { sum } = run({ days: c.days });
       assert.equal(sum.hours, c.hours, c.name);
       assert.equal(sum.extra, c.extra, c.name);
       near(sum.net, c.net, c.name);
     }
   });
 
-  test('salary view and dashboard periods', () => {
-    p.setSalaryMonth('2026-09');
-    assert.equal(p.computeSalary().hours, 30);
-    p.setSalaryMonth('');
-    assert.equal(p.computeSalary().extra, 5);
-
-    assert.equal(p.setDashboardMonth('2026-10'), true);
-    const month = p.computeDashboard();
-    assert.deepEqual([month.hours, month.extra], [20, 0]);
-    p.setDashboardPeriodMode('year');
-    p.setDashboardYear('2026');
-    const year = p.computeDashboard();
-    assert.deepEqual([year.hours, year.extra], [50, 5]);
-  });
-
-  test('the monthly series computes every day together', () => {
-    p.setDashboardMonth('2026-10');
-    const series = p.dashboardMonthlySeries();
+  test('the monthly net of all days computed together', () => {
+    const series = p.monthlyNet(run({ days: week }).rows, 2026);
     assert.deepEqual(
       series.map((e) => e.index),
       [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12],
     );
-    assert.deepEqual(
-      series.map((e) => e.label),
-      ['Jan', 'Fév', 'Mar', 'Avr', 'Mai', 'Juin', 'Juil', 'Aoû', 'Sep', 'Oct', 'Nov', 'Déc'],
-    );
     near(series[8].net, 3 * NET_10H, 'September');
     near(series[9].net, NET_10H + NET_FRIDAY_5_OT, 'October, with the 5 h overtime');
     assert.ok(series.filter((_, i) => i !== 8 && i !== 9).every((e) => e.net === 0));
-    // Another chart year shows nothing of 2026.
-    p.setDashboardMonth('2025-10');
-    assert.ok(p.dashboardMonthlySeries().every((e) => e.net === 0));
+    // Another year shows nothing of 2026.
+    assert.ok(p.monthlyNet(run({ days: week }).rows, '2025').every((e) => e.net === 0));
   });
 });
 
-test('an empty salary month covers every saved day of every year', () => {
-  useRecord({ days: [day('2025-06-02', 8), day('2026-03-02', 6), day('2026-05-04', 4)] });
-  p.setSalaryMonth('');
-  assert.equal(p.computeSalary().hours, 18);
-  p.setSalaryMonth('2026-05');
-  assert.equal(p.computeSalary().hours, 4);
+test('days of a month or a year: by the date text; odd entries and lists left out', () => {
+  const days = [day('2026-05-04', 8), day('2026-05-31', 2), day('2026-06-01', 4), day('2025-05-04', 1)];
+  const odd = [null, { date: 20260504 }, { hours: 3 }];
+  assert.deepEqual(p.daysForMonth([...days, ...odd], '2026-05'), days.slice(0, 2));
+  assert.deepEqual(p.daysForYear([...days, ...odd], 2026), days.slice(0, 3));
+  assert.deepEqual(p.daysForMonth(undefined, '2026-05'), []);
 });
 
 describe('net payable', () => {
   test('both shares paid: net plus allowances', () => {
-    useRecord({
+    const { sum } = run({
       contracts: [makeContract({ mealAllowance: 15, travelAllowance: 10, otherAllowance: 5 })],
       days: [day('2026-03-02', 8)],
       payment: { holiday: 'paid', thirteenth: 'paid' },
     });
-    const { sum } = p.compute();
     near(sum.payable, 236.7096 + 30, 'payable');
   });
 
@@ -126,24 +91,24 @@ describe('net payable', () => {
     for (const first of [7, 14, 21])
       for (let i = 0; i < 5; i++) days.push(day(`2026-09-${String(first + i).padStart(2, '0')}`, 12));
     days.push(day('2026-09-28', 20), day('2026-09-29', 20), day('2026-09-30', 17));
-    useRecord({ days, payment: { holiday: 'held', thirteenth: 'held' } });
-    const { rows, sum } = p.compute();
+    const payment = { holiday: 'held', thirteenth: 'held' };
+    const { rows, sum } = run({ days, payment });
     near(sum.extra, 57, 'extra');
     near(sum.holiday, 955.676493, 'holiday');
     near(sum.thirteenth, 707.008077, 'thirteenth');
     near(sum.payable, 8056.34436 - 955.676493 - 707.008077, 'payable');
     near(sum.payable, 6393.65979, 'payable');
-    near(p.sumComputedRows(rows).payable, 6393.65979, 'payable from the rows');
+    near(p.sumComputedRows(rows, payment).payable, 6393.65979, 'payable from the rows');
   });
 
   test('one share held', () => {
-    useRecord({ days: [day('2026-03-02', 8)], payment: { holiday: 'held', thirteenth: 'paid' } });
-    near(p.compute().sum.payable, 236.7096 - 29.518965, 'payable');
+    const { sum } = run({ days: [day('2026-03-02', 8)], payment: { holiday: 'held', thirteenth: 'paid' } });
+    near(sum.payable, 236.7096 - 29.518965, 'payable');
   });
 });
 
 test('sumComputedRows equals the sum of the same computation', () => {
-  useRecord({
+  const { rows, sum } = run({
     contracts: [
       makeContract({ mealAllowance: 12 }),
       makeContract({ id: 'c2', agency: 'Khronos', start: '2026-03-01', end: '2026-03-31' }),
@@ -156,70 +121,16 @@ test('sumComputedRows equals the sum of the same computation', () => {
       day('2026-03-06', 9, { contractId: 'gone' }),
     ],
   });
-  const { rows, sum } = p.compute();
-  const summed = p.sumComputedRows(rows);
+  const summed = p.sumComputedRows(rows, engineContext().payment);
   assert.deepEqual(Object.keys(summed), Object.keys(sum));
   for (const k of Object.keys(sum)) assert.ok(Math.abs(summed[k] - sum[k]) <= 1e-9, k);
   assert.equal(sum.missing, 1);
 });
 
 test('days without a contract add hours and missing, no amount', () => {
-  useRecord({ contracts: [], days: [day('2026-05-04', 8, { contractId: '' })] });
-  const t = p.computeDashboard();
+  const { rows } = run({ contracts: [], days: [day('2026-05-04', 8, { contractId: '' })] });
+  const t = p.sumComputedRows(rows, engineContext().payment);
   assert.deepEqual([t.hours, t.missing, t.gross, t.net, t.payable], [8, 1, 0, 0, 0]);
-});
-
-describe('period state', () => {
-  test('start values: current month, month mode, the stored dashboard month', () => {
-    assert.equal(p.salaryMonth, '2026-05');
-    assert.equal(p.dashboardPeriodMode, 'month');
-    assert.equal(p.dashboardMonth, '2026-05');
-    assert.equal(p.dashboardYear, '2026');
-    writeKey(DASHBOARD_MONTH_KEY, '2025-11');
-    p.initPeriodState();
-    assert.equal(p.dashboardMonth, '2025-11');
-    assert.equal(p.dashboardYear, '2025');
-  });
-
-  test('a dashboard month not of the form YYYY-MM falls back to the current month and is replaced', () => {
-    writeKey(DASHBOARD_MONTH_KEY, '2025-1');
-    p.initPeriodState();
-    assert.equal(p.dashboardMonth, '2025-1');
-    useRecord({ days: [day('2026-05-04', 8), day('2025-01-06', 3)] });
-    assert.equal(p.dashboardSelectedMonth(), '2026-05');
-    assert.equal(p.computeDashboard().hours, 8);
-    assert.equal(p.dashboardMonth, '2026-05');
-  });
-
-  test('setters', () => {
-    assert.equal(p.setDashboardMonth('2024-3'), false);
-    assert.equal(p.dashboardMonth, '2026-05');
-    assert.equal(readKey(DASHBOARD_MONTH_KEY), null);
-    assert.equal(p.setDashboardMonth('2024-03'), true);
-    assert.deepEqual([p.dashboardMonth, p.dashboardYear, readKey(DASHBOARD_MONTH_KEY)], ['2024-03', '2024', '2024-03']);
-    p.setDashboardYear('');
-    assert.equal(p.dashboardYear, '2026');
-    p.setDashboardPeriodMode('year');
-    assert.equal(p.dashboardPeriodMode, 'year');
-    p.setDashboardPeriodMode('week');
-    assert.equal(p.dashboardPeriodMode, 'month');
-  });
-
-  test('chart year follows the mode', () => {
-    p.setDashboardMonth('2024-03');
-    assert.equal(p.dashboardChartYear(), 2024);
-    p.setDashboardPeriodMode('year');
-    assert.equal(p.dashboardChartYear(), 2024);
-    p.setDashboardYear('2023');
-    assert.equal(p.dashboardChartYear(), 2023);
-    assert.equal(p.dashboardMonth, '2024-03');
-  });
-
-  test('the contract count does not depend on the period', () => {
-    useRecord({ contracts: [makeContract(), makeContract({ id: 'c2', start: '2020-01-01', end: '2020-12-31' })] });
-    const counts = ['2026-05', '2020-06', '1999-01'].map((m) => (p.setDashboardMonth(m), p.dashboardContractCount()));
-    assert.deepEqual(counts, [2, 2, 2]);
-  });
 });
 
 test('derived figures of the salary view', () => {
@@ -243,30 +154,28 @@ test('derived figures of the salary view', () => {
     assert.equal(f.allowancesAdded, 12);
     assert.equal(f.basisWages, 300, 'base when the basis wage is 0');
   }
-  assert.equal(p.salaryFigures({ ...t, basisWage: 240 }).basisWages, 240);
+  assert.equal(p.salaryFigures({ ...t, basisWage: 240 }, undefined).basisWages, 240);
 });
 
 describe('allowances by contract', () => {
   test('a day with its meal tick off', () => {
-    useRecord({
+    const { rows, sum } = run({
       contracts: [makeContract({ mealAllowance: 15, travelAllowance: 10, otherAllowance: 0 })],
       days: [day('2026-05-04', 8, { mealEligible: false })],
     });
-    p.setSalaryMonth('2026-05');
-    const b = p.salaryExpenseBreakdown();
+    const b = p.expenseBreakdown(rows, sum);
     assert.deepEqual([b.meal, b.travel, b.other, b.total], [0, 10, 0, 10]);
     assert.equal(b.groups.length, 1);
     assert.equal(b.groups[0].days, 1);
     assert.equal(b.groups[0].total, 10);
     assert.equal(b.consistent, true);
-    const t = p.computeSalary();
-    assert.equal(t.payable - t.expenses, p.salaryFigures(t).netBeforeAllowances);
+    assert.equal(sum.payable - sum.expenses, p.salaryFigures(sum, engineContext().payment).netBeforeAllowances);
   });
 
   test('two contracts, ordered by their first day; days without contract or hours left out', () => {
     const a = makeContract({ id: 'A', mealAllowance: 10 });
     const b = makeContract({ id: 'B', agency: 'Khronos', travelAllowance: 7 });
-    useRecord({
+    const { rows, sum } = run({
       contracts: [a, b],
       days: [
         day('2026-05-12', 8, { contractId: 'A' }),
@@ -276,8 +185,7 @@ describe('allowances by contract', () => {
         day('2026-05-08', 8, { contractId: 'gone' }),
       ],
     });
-    p.setSalaryMonth('2026-05');
-    const br = p.salaryExpenseBreakdown();
+    const br = p.expenseBreakdown(rows, sum);
     assert.deepEqual(
       br.groups.map((g) => [g.contract.id, g.days, g.meal, g.travel, g.total]),
       [
@@ -290,10 +198,8 @@ describe('allowances by contract', () => {
   });
 
   test('consistency check against the computation’s total', () => {
-    useRecord({ contracts: [makeContract({ mealAllowance: 15 })], days: [day('2026-05-04', 8)] });
-    const { rows } = p.compute();
+    const { rows } = run({ contracts: [makeContract({ mealAllowance: 15 })], days: [day('2026-05-04', 8)] });
     assert.equal(p.expenseBreakdown(rows, { expenses: 15.01 }).consistent, true);
     assert.equal(p.expenseBreakdown(rows, { expenses: 15.02 }).consistent, false);
-    assert.equal(p.EXPENSE_CHECK_TEXT.de, 'Beträge prüfen.');
   });
 });

@@ -1,13 +1,10 @@
 // Vacation and 13th-month reserves: earned, requested, paid, balances, and the
-// operations on the request list.
-import { describe, test, beforeEach, afterEach } from 'node:test';
+// new request lists the engine builds (the given list is never changed).
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { memoryStorage, readKey, useStorage } from '../../web/store/storage.js';
-import { STORE, data, defaultData, setData } from '../../web/store/store.js';
-import { setClock } from '../../web/payroll/clock.js';
 import { round2 } from '../../web/payroll/num.js';
 import * as p from '../../web/payroll/index.js';
-import { near, SETTINGS_2026 as SETTINGS } from './fixtures.mjs';
+import { near, SETTINGS_2026 as SETTINGS, engineContext } from './fixtures.mjs';
 
 // The reference month's shares (259 h, 57 h overtime, 35.50 CHF/h, 2026 defaults).
 const HOLIDAY_EARNED = 955.676493;
@@ -51,36 +48,16 @@ const request = (over = {}) => ({
   ...over,
 });
 
-function useRecord({ contracts = [makeContract()], days = referenceMonthDays(), reserveRequests = [] } = {}) {
-  const record = defaultData();
-  record.contracts = contracts;
-  record.days = days;
-  record.reserveRequests = reserveRequests;
-  setData(record);
+/** The reference month computed with the given contracts and payment choices. */
+function referenceMonth({ contracts = [makeContract()], payment } = {}) {
+  return p.computeDays(referenceMonthDays(), engineContext({ contracts, payment }));
 }
-
-let renders = 0;
-const dialogs = [];
-let confirmAnswer = true;
-beforeEach(() => {
-  useStorage(memoryStorage());
-  setClock(() => new Date(2026, 9, 15, 12));
-  renders = 0;
-  dialogs.length = 0;
-  p.setRenderHook(() => renders++);
-  globalThis.alert = (m) => dialogs.push(['alert', m]);
-  globalThis.confirm = (m) => (dialogs.push(['confirm', m]), confirmAnswer);
-  useRecord();
-});
-afterEach(() => {
-  delete globalThis.alert;
-  delete globalThis.confirm;
-});
 
 describe('reserveStats', () => {
   test('a vacation request, waiting and then paid', () => {
-    useRecord({ reserveRequests: [request()] });
-    let s = p.reserveStats();
+    const { sum } = referenceMonth();
+    const requests = [request()];
+    let s = p.reserveStats(sum, requests);
     near(s.holidayEarned, HOLIDAY_EARNED, 'holidayEarned');
     near(s.thirteenthEarned, THIRTEENTH_EARNED, 'thirteenthEarned');
     assert.equal(round2(s.holidayEarned), 955.68);
@@ -88,8 +65,8 @@ describe('reserveStats', () => {
     assert.deepEqual([s.holidayRequested, s.holidayPaid], [500, 0]);
     near(s.holidayBalance, HOLIDAY_EARNED, 'a waiting request lowers no balance');
 
-    assert.equal(p.markReservePaid('r1'), true);
-    s = p.reserveStats();
+    const paid = p.withRequestStatus(requests, 'r1', 'paid');
+    s = p.reserveStats(sum, paid);
     assert.deepEqual([s.holidayRequested, s.holidayPaid], [500, 500]);
     near(s.holidayBalance, HOLIDAY_EARNED - 500, 'holidayBalance');
     assert.equal(round2(s.holidayBalance), 455.68);
@@ -97,28 +74,28 @@ describe('reserveStats', () => {
   });
 
   test('a paid 13th-month request above what was earned gives a negative balance', () => {
-    useRecord({ reserveRequests: [request({ type: 'thirteenth', amount: 800, status: 'paid' })] });
-    const s = p.reserveStats();
+    const s = p.reserveStats(referenceMonth().sum, [request({ type: 'thirteenth', amount: 800, status: 'paid' })]);
     near(s.thirteenthBalance, THIRTEENTH_EARNED - 800, 'thirteenthBalance');
     assert.equal(round2(s.thirteenthBalance), -92.99);
   });
 
-  test('odd stored amounts and types', () => {
-    useRecord({
-      reserveRequests: [
-        request({ id: 'a', amount: -50, status: 'paid' }),
-        request({ id: 'b', amount: 'x', status: 'paid' }),
-        request({ id: 'c', amount: '20.5', status: 'paid' }),
-        request({ id: 'd', type: 'bonus', amount: 99, status: 'paid' }),
-      ],
-    });
-    const s = p.reserveStats();
+  test('odd stored amounts, types, entries and lists', () => {
+    const s = p.reserveStats(referenceMonth().sum, [
+      request({ id: 'a', amount: -50, status: 'paid' }),
+      request({ id: 'b', amount: 'x', status: 'paid' }),
+      request({ id: 'c', amount: '20.5', status: 'paid' }),
+      request({ id: 'd', type: 'bonus', amount: 99, status: 'paid' }),
+      null,
+      'r',
+    ]);
     assert.deepEqual([s.holidayRequested, s.holidayPaid, s.thirteenthRequested, s.thirteenthPaid], [20.5, 20.5, 0, 0]);
+    const none = p.reserveStats({ holiday: 10, thirteenth: 5 }, undefined);
+    assert.deepEqual([none.holidayRequested, none.totalBalance], [0, 15]);
   });
 
   test('earned amounts do not depend on the payment choices', () => {
-    data.payment = { holiday: 'paid', thirteenth: 'paid' };
-    near(p.reserveStats().holidayEarned, HOLIDAY_EARNED, 'holidayEarned');
+    const { sum } = referenceMonth({ payment: { holiday: 'paid', thirteenth: 'paid' } });
+    near(p.reserveStats(sum, []).holidayEarned, HOLIDAY_EARNED, 'holidayEarned');
   });
 });
 
@@ -126,16 +103,15 @@ describe('summary by contract', () => {
   test('earned and paid per saved contract; a request without contract counts only globally', () => {
     const a = makeContract();
     const b = makeContract({ id: 'c2', agency: 'Khronos', start: '2026-10-01', end: '2026-10-31' });
-    useRecord({
-      contracts: [a, b],
-      reserveRequests: [
-        request({ id: 'r1', amount: 100, status: 'paid' }),
-        request({ id: 'r2', contractId: '', amount: 50, status: 'paid' }),
-        request({ id: 'r3', contractId: 'removed', amount: 25, status: 'paid' }),
-        request({ id: 'r4', type: 'thirteenth', amount: 40, status: 'requested' }),
-      ],
-    });
-    const rows = p.reserveContractSummary();
+    const contracts = [a, b];
+    const requests = [
+      request({ id: 'r1', amount: 100, status: 'paid' }),
+      request({ id: 'r2', contractId: '', amount: 50, status: 'paid' }),
+      request({ id: 'r3', contractId: 'removed', amount: 25, status: 'paid' }),
+      request({ id: 'r4', type: 'thirteenth', amount: 40, status: 'requested' }),
+    ];
+    const all = referenceMonth({ contracts });
+    const rows = p.reserveContractSummary(all.rows, contracts, requests);
     assert.deepEqual(
       rows.map((r) => r.contract.id),
       ['c1', 'c2'],
@@ -144,102 +120,90 @@ describe('summary by contract', () => {
     assert.deepEqual([rows[0].holidayPaid, rows[0].thirteenthPaid], [100, 0]);
     near(rows[0].balance, HOLIDAY_EARNED - 100 + THIRTEENTH_EARNED, 'balance');
     assert.deepEqual([rows[1].holidayEarned, rows[1].holidayPaid, rows[1].balance], [0, 0, 0]);
-    assert.equal(p.reserveStats().holidayPaid, 175);
+    assert.equal(p.reserveStats(all.sum, requests).holidayPaid, 175);
   });
 });
 
-describe('request operations', () => {
-  test('adding: amount rounded, texts defaulted and trimmed, saved, rendered', () => {
-    const r = p.addReserveRequest({ date: '2026-10-05', contractId: 'c1', amount: '120.004', note: '  par e-mail ' });
-    assert.ok(r);
-    assert.deepEqual(
-      { ...r, id: '' },
-      {
-        id: '',
-        date: '2026-10-05',
-        type: 'holiday',
-        contractId: 'c1',
-        amount: 120,
-        status: 'requested',
-        note: 'par e-mail',
-      },
+describe('request lists', () => {
+  test('adding: amount rounded, texts defaulted and trimmed, the given id; the given list kept', () => {
+    const before = [request({ id: 'old', date: '2026-09-01' })];
+    const kept = structuredClone(before);
+    const result = p.withRequest(
+      before,
+      { date: '2026-10-05', contractId: 'c1', amount: '120.004', note: '  par e-mail ' },
+      'new-id',
     );
-    assert.match(r.id, /^\d+[0-9a-f]*$/);
-    assert.equal(data.reserveRequests.length, 1);
-    assert.deepEqual(JSON.parse(readKey(STORE)).reserveRequests, [r]);
-    assert.equal(renders, 1);
+    assert.ok(!('error' in result));
+    assert.deepEqual(result.request, {
+      id: 'new-id',
+      date: '2026-10-05',
+      type: 'holiday',
+      contractId: 'c1',
+      amount: 120,
+      status: 'requested',
+      note: 'par e-mail',
+    });
+    assert.deepEqual(result.requests, [result.request, before[0]]);
+    assert.deepEqual(before, kept);
+    assert.equal(p.withRequest(undefined, { amount: 1 }, 'x').requests.length, 1);
   });
 
-  test('an invalid amount is refused with an alert and nothing saved', () => {
+  test('an invalid amount is refused and names the amount', () => {
     for (const amount of ['', 'abc', 0, '-5', Infinity, undefined]) {
-      assert.equal(p.addReserveRequest({ date: '2026-10-05', amount }), null, String(amount));
+      assert.deepEqual(p.withRequest([], { date: '2026-10-05', amount }, 'x'), { error: 'amount' }, String(amount));
     }
-    assert.equal(dialogs.length, 6);
-    assert.ok(dialogs.every(([kind, m]) => kind === 'alert' && m === 'Indiquez un montant valide.'));
-    assert.equal(data.reserveRequests.length, 0);
-    assert.equal(readKey(STORE), null);
-    assert.equal(renders, 0);
   });
 
   test('the list stays newest first; equal dates keep the order of addition; no date last', () => {
-    const add = (date, note) => p.addReserveRequest({ date, amount: 10, note });
+    let list = [];
+    const add = (date, note) => (list = p.withRequest(list, { date, amount: 10, note }, note).requests);
     add('2026-03-01', 'march');
     add('', 'undated');
     add('2026-05-01', 'may-1');
     add('2026-05-01', 'may-2');
     add('2026-04-01', 'april');
     assert.deepEqual(
-      data.reserveRequests.map((r) => r.note),
+      list.map((r) => r.note),
+      ['may-1', 'may-2', 'april', 'march', 'undated'],
+    );
+    const shuffled = [list[3], list[4], list[0], list[2], list[1]];
+    const sorted = p.sortReserveRequests(shuffled);
+    assert.notEqual(sorted, shuffled, 'a new list');
+    assert.deepEqual(
+      sorted.map((r) => r.note),
       ['may-1', 'may-2', 'april', 'march', 'undated'],
     );
   });
 
-  test('status changes; an unknown id does nothing', () => {
-    useRecord({ reserveRequests: [request({ status: 'paid' })] });
-    assert.equal(p.markReserveRequested('r1'), true);
-    assert.equal(data.reserveRequests[0].status, 'requested');
-    assert.equal(JSON.parse(readKey(STORE)).reserveRequests[0].status, 'requested');
-    assert.equal(renders, 1);
+  test('status changes; an unknown id gives nothing; the given list kept', () => {
+    const requests = [request({ status: 'paid' })];
+    const requested = p.withRequestStatus(requests, 'r1', 'requested');
+    assert.equal(requested[0].status, 'requested');
+    assert.equal(requests[0].status, 'paid');
     // Ids come back from markup as text; old backups may hold numbers.
-    useRecord({ reserveRequests: [request({ id: 5 })] });
-    assert.equal(p.markReservePaid('5'), true);
-    assert.equal(data.reserveRequests[0].status, 'paid');
-    assert.equal(renders, 2);
-    assert.equal(p.markReservePaid('nope'), false);
-    assert.equal(p.markReserveRequested('nope'), false);
-    assert.equal(renders, 2);
-  });
-
-  test('deleting asks first', () => {
-    useRecord({ reserveRequests: [request({ id: 'r1' }), request({ id: 'r2' })] });
-    confirmAnswer = false;
-    assert.equal(p.deleteReserveRequest('r1'), false);
-    assert.equal(data.reserveRequests.length, 2);
-    assert.equal(renders, 0);
-    confirmAnswer = true;
-    assert.equal(p.deleteReserveRequest('r1'), true);
+    const numbered = [request({ id: 5 })];
+    assert.equal(p.withRequestStatus(numbered, '5', 'paid')[0].status, 'paid');
+    assert.equal(p.withRequestStatus(numbered, 'nope', 'paid'), null);
+    assert.equal(p.withRequestStatus(numbered, 'nope', 'requested'), null);
+    // Only the first request of a repeated id changes.
+    const twice = p.withRequestStatus([request(), request()], 'r1', 'paid');
     assert.deepEqual(
-      data.reserveRequests.map((r) => r.id),
-      ['r2'],
+      twice.map((r) => r.status),
+      ['paid', 'requested'],
     );
-    assert.deepEqual(dialogs, [
-      ['confirm', 'Supprimer cette ligne du suivi ?'],
-      ['confirm', 'Supprimer cette ligne du suivi ?'],
-    ]);
-    assert.equal(renders, 1);
   });
-});
 
-test('contract choices of the request form', () => {
-  useRecord({ contracts: [] });
-  assert.deepEqual(p.reserveContractOptions(''), [{ value: '', label: 'Aucun contrat', selected: false }]);
-  useRecord({
-    contracts: [makeContract(), makeContract({ id: 'c2', agency: 'Khronos', start: '2026-10-01', end: '2026-10-31' })],
+  test('deleting', () => {
+    const requests = [request({ id: 'r1' }), request({ id: 2 }), request({ id: 'r3' })];
+    assert.deepEqual(
+      p.withoutRequest(requests, 'r1').map((r) => r.id),
+      [2, 'r3'],
+    );
+    assert.deepEqual(
+      p.withoutRequest(requests, '2').map((r) => r.id),
+      ['r1', 'r3'],
+    );
+    assert.equal(requests.length, 3);
+    assert.deepEqual(p.withoutRequest(undefined, 'r1'), []);
   });
-  assert.deepEqual(p.reserveContractOptions('c2'), [
-    { value: '', label: 'Non précisé', selected: false },
-    { value: 'c1', label: 'Baumont AG · 2026-09-01 → 2026-09-30', selected: false },
-    { value: 'c2', label: 'Khronos · 2026-10-01 → 2026-10-31', selected: true },
-  ]);
-  assert.equal(p.reserveContractOptions('')[0].selected, true);
 });
