@@ -11,7 +11,8 @@ import { STORE, generateBenchData } from './fixtures.mjs';
 import { launchBrowser, startServer } from '../tests/e2e/harness.mjs';
 import { memoryStorage, useStorage, writeKey } from '../web/store/storage.js';
 import { load } from '../web/store/store.js';
-import * as payroll from '../web/payroll/index.js';
+import * as figures from '../web/app/figures.js';
+import { initPeriodState, setDashboardMonth, setSalaryMonth } from '../web/app/view-state.js';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -85,24 +86,24 @@ function benchNode() {
     load();
     // The views show the last month of the data, as after a save from the grid.
     const lastMonth = storageLastMonth(storage);
-    payroll.initPeriodState();
-    payroll.setSalaryMonth(lastMonth);
-    payroll.setDashboardMonth(lastMonth);
-    const all = payroll.compute();
+    initPeriodState();
+    setSalaryMonth(lastMonth);
+    setDashboardMonth(lastMonth);
+    const all = figures.compute();
     rows.push({
       years,
       days: all.rows.length,
-      compute: medianMs(() => payroll.compute()),
+      compute: medianMs(() => figures.compute()),
       // The engine's share of one render: every figure the views ask for, the
       // computation of all days made once and handed to those that need it.
       engine: medianMs(() => {
-        const figures = payroll.compute();
-        const salary = payroll.computeDays(payroll.salaryDays());
-        payroll.computeDashboard();
-        payroll.reserveStats(figures);
-        payroll.reserveContractSummary(figures);
-        payroll.dashboardMonthlySeries(figures);
-        payroll.salaryExpenseBreakdown(salary);
+        const whole = figures.compute();
+        const salary = figures.computeDays(figures.salaryDays());
+        figures.computeDashboard();
+        figures.reserveStats(whole);
+        figures.reserveContractSummary(whole);
+        figures.monthlyNetOfChartYear(whole);
+        figures.salaryExpenseBreakdown(salary);
       }),
     });
   }
