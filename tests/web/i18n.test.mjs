@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { detectLanguage, translateUiLiteral, monthValues } from '../../web/ui/i18n.js';
-import { setAppLangValue, euro, h, dayName, monthLabel, t, esc, currentMonth } from '../../web/ui/format.js';
+import { setAppLangValue, euro, h, dayName, monthLabel, t, tf, textIn, esc, currentMonth } from '../../web/ui/format.js';
 
 test('translateUiLiteral applies its rules in order', () => {
   const preview = 'Base BVG calculée automatiquement : CHF 23.40/h · Retenue BVG estimée : CHF 2.34/h';
@@ -90,4 +90,24 @@ test('esc and currentMonth', () => {
   assert.equal(esc(0), '0');
   assert.equal(currentMonth(new Date(2026, 0, 31, 23, 59)), '2026-01');
   assert.equal(currentMonth(new Date(2026, 11, 1)), '2026-12');
+});
+
+test('keyed texts in a given language, with placeholders filled', () => {
+  setAppLangValue('de');
+  const cases = [
+    [textIn('it', 'hours.week'), 'Settimana'],
+    [textIn('en', 'hours.week'), 'Semaine'],
+    [textIn('__proto__', 'hours.week'), 'Semaine'],
+    [textIn('de', 'no.such.key'), 'no.such.key'],
+    [textIn('fr', 'toString'), 'toString'],
+    [tf('hours.dayCount', { n: 3 }), '3 Tag(e)'],
+    [tf('hours.dayCount', { n: 3 }, 'it'), '3 giorno/i'],
+    // Every occurrence is replaced, a missing value leaves its placeholder.
+    [tf('hours.summary', { month: 'Mai 2026', n: 31 }), 'Mai 2026 · 31 Tage · {saved} bereits gespeichert · {filled} ausgefüllt · {total} im Raster vorgesehen.'],
+    // Typed text holding braces or replacement patterns is written as typed.
+    [tf('hours.blocked.unreadable', { date: '2024-09-05', typed: '{date} $& $1' }, 'fr'), '2024-09-05 : heures illisibles « {date} $& $1 » (ex. 8,5 ou 8:30)'],
+  ];
+  for (const [actual, expected] of cases) assert.equal(actual, expected);
+  assert.equal(t('hours.week'), 'Woche');
+  setAppLangValue('fr');
 });

@@ -1,7 +1,8 @@
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { UI_TEXT_DE } from '../../web/ui/lang-de.js';
-import { UI_TEXT_IT } from '../../web/ui/lang-it.js';
+import { I18N_FR } from '../../web/ui/lang-fr.js';
+import { I18N_DE, UI_TEXT_DE } from '../../web/ui/lang-de.js';
+import { I18N_IT, UI_TEXT_IT } from '../../web/ui/lang-it.js';
 
 const TABLES = { de: UI_TEXT_DE, it: UI_TEXT_IT };
 
@@ -113,4 +114,27 @@ test('placeholders switch to the example of the language region', () => {
       if (fr.startsWith('Ex. ')) assert.ok(text.startsWith(prefix), `${lang}: ${fr} → ${text}`);
     }
   }
+});
+
+describe('keyed texts', () => {
+  const KEYED = { fr: I18N_FR, de: I18N_DE, it: I18N_IT };
+  const placeholders = (text) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
+
+  test('French, German and Italian have the same keys', () => {
+    for (const [lang, table] of Object.entries(KEYED)) {
+      if (lang === 'fr') continue;
+      assert.deepEqual(Object.keys(I18N_FR).filter((key) => !has(table, key)), [], `keys without a ${lang} text`);
+      assert.deepEqual(Object.keys(table).filter((key) => !has(I18N_FR, key)), [], `${lang} keys without a French text`);
+    }
+  });
+
+  test('every text is filled and names the same placeholders as the French one', () => {
+    for (const [lang, table] of Object.entries(KEYED)) {
+      for (const [key, text] of Object.entries(table)) {
+        assert.equal(typeof text, 'string', `${lang}: ${key}`);
+        assert.notEqual(text.trim(), '', `${lang}: empty text for ${key}`);
+        if (has(I18N_FR, key)) assert.deepEqual(placeholders(text), placeholders(I18N_FR[key]), `${lang}: placeholders of ${key}`);
+      }
+    }
+  });
 });

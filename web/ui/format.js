@@ -29,13 +29,35 @@ export function localeForLang(lang = appLang) {
 }
 
 /**
+ * Keyed label of the given language, else French, else the key. For texts
+ * that must be written in a language other than the interface one.
+ * @param {string} lang
+ * @param {string} key
+ */
+export function textIn(lang, key) {
+  const own = Object.hasOwn(I18N, lang) ? I18N[/** @type {Lang} */ (lang)] : I18N.fr;
+  if (Object.hasOwn(own, key)) return own[key];
+  return Object.hasOwn(I18N.fr, key) ? I18N.fr[key] : key;
+}
+
+/**
  * Keyed label of the current language, else French, else the key.
  * @param {string} key
  */
 export function t(key) {
-  const own = I18N[appLang]?.[key];
-  if (own !== undefined) return own;
-  return I18N.fr[key] ?? key;
+  return textIn(appLang, key);
+}
+
+/**
+ * A keyed label with every {name} replaced by its value, in one pass so that
+ * a value holding braces (typed text) is never read as a placeholder.
+ * Placeholders without a value stay as they are.
+ * @param {string} key
+ * @param {Record<string, unknown>} values
+ * @param {string} [lang] defaults to the interface language
+ */
+export function tf(key, values, lang = appLang) {
+  return textIn(lang, key).replace(/\{(\w+)\}/g, (whole, name) => (Object.hasOwn(values, name) ? String(values[name]) : whole));
 }
 
 // Intl formatters are costly to build and every render formats hundreds of
