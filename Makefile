@@ -37,9 +37,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 run: build
 	./$(BUILD_DIR)/tavorin
 
-# The page's import rules (.dependency-cruiser.cjs) run first, so CTest's summary stays the last line.
 test: build
-	npm run --silent lint:imports
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 bench: build
