@@ -4,7 +4,6 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
-pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
 pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 
@@ -83,18 +82,35 @@ add_library(tavorin_posix STATIC src/platform/posix/thread.cpp src/platform/posi
 tavorin_strict(tavorin_posix)
 target_link_libraries(tavorin_posix PUBLIC Threads::Threads)
 
-# --- GTK 3 / WebKitGTK platform ---------------------------------------------------------------------
-add_library(tavorin_gtk STATIC src/platform/gtk/shell.cpp src/platform/gtk/backend.cpp
+# --- The backend: the one place the platform is chosen -------------------------------------------
+# A backend is a library that defines make_platform() (src/platform/backend.hpp), the module the
+# shipped executable links and the one the test executable links (src/platform/gtk/extension.hpp).
+if(WIN32)
+  message(FATAL_ERROR "The WebView2 backend (src/platform/windows) is not part of the build yet")
+endif()
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
+add_library(tavorin_gtk STATIC
+  src/platform/gtk/backend.cpp
+  src/platform/gtk/command_bridge.cpp
+  src/platform/gtk/engine_downloads.cpp
+  src/platform/gtk/instance_lock.cpp
+  src/platform/gtk/links.cpp
   src/platform/gtk/page_commands.cpp
-  src/platform/gtk/instance_lock.cpp src/platform/gtk/storage_safe_shutdown.cpp)
+  src/platform/gtk/page_scheme.cpp
+  src/platform/gtk/shell.cpp
+  src/platform/gtk/storage_safe_shutdown.cpp
+  src/platform/gtk/web_engine.cpp)
 tavorin_strict(tavorin_gtk)
 target_link_libraries(tavorin_gtk PUBLIC tavorin_core tavorin_posix PkgConfig::WEBKITGTK)
+set(TAVORIN_BACKEND tavorin_gtk)
+set(TAVORIN_SHIPPED_MODULE src/platform/gtk/no_extension.cpp)
+set(TAVORIN_TEST_MODULE src/platform/gtk/test_module.cpp)
 
-add_executable(tavorin src/main.cpp src/platform/gtk/no_extension.cpp)
-add_executable(tavorin-testable src/main.cpp src/platform/gtk/test_module.cpp)
+add_executable(tavorin src/main.cpp ${TAVORIN_SHIPPED_MODULE})
+add_executable(tavorin-testable src/main.cpp ${TAVORIN_TEST_MODULE})
 foreach(exe tavorin tavorin-testable)
   tavorin_strict(${exe})
-  target_link_libraries(${exe} PRIVATE tavorin_gtk)
+  target_link_libraries(${exe} PRIVATE ${TAVORIN_BACKEND})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endforeach()
 

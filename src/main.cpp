@@ -6,7 +6,5 @@
 
 int main() {
   // The backend (GTK/WebKitGTK here) comes from whichever platform folder the build links.
-  const auto platform = tavorin::make_platform();
-  const tavorin::StartupOptions options{.run_on_thread = &tavorin::run_on_thread};
-  return tavorin::start(*platform, std::cerr, options);
+  return tavorin::start(*tavorin::make_platform(), std::cerr);
 }

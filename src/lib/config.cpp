@@ -101,6 +101,15 @@ Config assemble_config(const std::vector<Plugin>& plugins) {
   return config;
 }
 
+const WindowRecord& main_window_of(const Config& config) {
+  for (const WindowRecord& window : config.windows) {
+    if (window.label == "main") {
+      return window;
+    }
+  }
+  return config.windows.front();
+}
+
 const PermissionSet* permission_for(const Config& config, std::string_view command) {
   for (const PermissionSet& set : config.permissions) {
     for (const std::string& granted : set.commands) {

@@ -108,6 +108,9 @@ std::span<const std::string_view> app_commands();
 // Builds the record from the registered components.
 Config assemble_config(const std::vector<Plugin>& plugins);
 
+// The window "main" of `config` (its first window when none has that label).
+const WindowRecord& main_window_of(const Config& config);
+
 // The permission set of `config` that grants `command`, or nullptr.
 const PermissionSet* permission_for(const Config& config, std::string_view command);
 

@@ -39,4 +39,29 @@ std::string free_download_name(std::string_view name,
   }
 }
 
+std::filesystem::path DownloadNames::claim(const std::filesystem::path& folder,
+                                           std::string_view suggested, const Exists& exists) {
+  const std::string name =
+      free_download_name(safe_download_name(suggested), [&](const std::string& candidate) {
+        const std::filesystem::path path = folder / candidate;
+        return claimed_.contains(path) || exists(path);
+      });
+  std::filesystem::path path = folder / name;
+  claimed_.insert(path);
+  return path;
+}
+
+void DownloadNames::release(const std::filesystem::path& path) {
+  claimed_.erase(path);
+}
+
+bool DownloadNames::claimed(const std::filesystem::path& path) const {
+  return claimed_.contains(path);
+}
+
+bool DownloadNames::file_exists(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+
 }  // namespace tavorin

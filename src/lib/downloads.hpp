@@ -1,7 +1,10 @@
-// Naming of files the page downloads: never overwrite what is already in the folder.
+// Naming of files the page downloads: never overwrite what is already in the folder, nor a file
+// another download is still writing.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -16,5 +19,25 @@ std::string safe_download_name(std::string_view suggested);
 // character ("notes.json" -> "notes (1).json", ".profile" -> ".profile (1)").
 std::string free_download_name(std::string_view name,
                                const std::function<bool(const std::string&)>& taken);
+
+// The names this process has handed out for files it is writing or has written. Both kinds of
+// download use one set: those the web engine makes itself and those the page asks the shell for.
+class DownloadNames {
+ public:
+  using Exists = std::function<bool(const std::filesystem::path&)>;
+
+  // folder / the first free name for `suggested` (made safe, then numbered): neither a file
+  // there nor a name claimed earlier. It stays claimed until release().
+  std::filesystem::path claim(const std::filesystem::path& folder, std::string_view suggested,
+                              const Exists& exists = &file_exists);
+  void release(const std::filesystem::path& path);
+  bool claimed(const std::filesystem::path& path) const;
+
+  // std::filesystem::exists, false when the folder cannot be read.
+  static bool file_exists(const std::filesystem::path& path);
+
+ private:
+  std::set<std::filesystem::path> claimed_;
+};
 
 }  // namespace tavorin

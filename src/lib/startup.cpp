@@ -34,7 +34,7 @@ int start(Platform& platform, std::ostream& err, const StartupOptions& options) 
       failure = "unknown error";
     }
   };
-  if (!options.run_on_thread || !options.run_on_thread(kConfigThreadStack, assemble)) {
+  if (!platform.run_on_thread(kConfigThreadStack, assemble)) {
     err << "unable to create thread with 8MiB stack\n";
     return kStartupFailureStatus;
   }

@@ -21,30 +21,29 @@ struct Failure {
 };
 using Outcome = std::optional<Failure>;  // nullopt: success
 
-// What the start-up sequence needs from the windowing platform.
+// What the start-up sequence needs from the windowing platform: the whole of what a backend
+// implements, made by make_platform() (src/platform/backend.hpp).
 class Platform {
  public:
   virtual ~Platform() = default;
   virtual Outcome create_application(const Identity& identity) = 0;
   virtual void register_plugin(const Plugin& plugin) = 0;
+  // Runs `job` on a new thread with a `stack`-byte stack and waits for it to end; false when no
+  // such thread could be created.
+  virtual bool run_on_thread(std::size_t stack, const std::function<void()>& job) = 0;
   // Event loop, window, web view, page serving and scripts; nothing is shown on failure.
   virtual Outcome build(const Config& config) = 0;
   // Runs until the window is closed; returns the process status.
   virtual int run() = 0;
 };
 
-// Runs the job on a new thread with a stack of the given size and waits for it to end; false
-// when no such thread could be created. Supplied by the platform (src/platform/backend.hpp).
-using RunOnThread = std::function<bool(std::size_t stack, const std::function<void()>& job)>;
-
 struct StartupOptions {
-  RunOnThread run_on_thread;
   // Runs on the configuration thread; may throw to report a failed configuration.
   std::function<Config(const std::vector<Plugin>&)> assemble = &assemble_config;
 };
 
-// Returns the process status: the platform's run() result, or 101 after a failure, which is
-// described on `err`.
-int start(Platform& platform, std::ostream& err, const StartupOptions& options);
+// The whole start-up on `platform`. Returns the process status: the platform's run() result, or
+// 101 after a failure, which is described on `err`.
+int start(Platform& platform, std::ostream& err, const StartupOptions& options = {});
 
 }  // namespace tavorin

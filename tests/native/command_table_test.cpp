@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "lib/command_reply.hpp"
 #include "lib/command_table.hpp"
 
 namespace tavorin {
@@ -66,6 +69,64 @@ TEST(CommandTable, GrantedCommandWithoutAnyHandlerIsUnknown) {
   const Table empty;
   EXPECT_EQ(empty.dispatch(config, kOpenUrlCommand, "x", FakeReply{&log}), Dispatch::kUnknown);
   EXPECT_EQ(log, std::vector<std::string>{"fail: command not allowed"});
+}
+
+// Hands answers to a log, as the web engine's reply would.
+struct LogChannel {
+  explicit LogChannel(std::vector<std::string>* l) : log(l) {}
+  void value(const std::string& v) { log->push_back("value " + v); }
+  void error(const std::string& message) { log->push_back("error " + message); }
+  std::vector<std::string>* log;
+};
+using OnceReply = CommandReply<LogChannel>;
+
+TEST(CommandReply, AnswersOnceAndNeverLeavesThePageWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void(const OnceReply&)> act;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases{
+      {"value, then anything else",
+       [](const OnceReply& r) {
+         r.send(std::string("a"));
+         r.fail("late");
+         r.send(std::string("b"));
+       },
+       {"value a"}},
+      {"refusal, then a value",
+       [](const OnceReply& r) {
+         r.fail("url not allowed");
+         r.send(std::string("a"));
+       },
+       {"error url not allowed"}},
+      {"a copy answers for all",
+       [](const OnceReply& r) {
+         const OnceReply later = r;  // kept by a write that finishes on another turn
+         later.send(std::string("saved"));
+         r.fail("late");
+       },
+       {"value saved"}},
+      {"no answer at all", [](const OnceReply&) {}, {"error no answer"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    c.act(OnceReply(&log));
+    EXPECT_EQ(log, c.log) << c.name;
+  }
+}
+
+TEST(CommandReply, TheMissingAnswerIsSentWhenTheLastCopyGoes) {
+  std::vector<std::string> log;
+  std::optional<OnceReply> kept;
+  {
+    const OnceReply reply(&log);
+    kept = reply;
+    EXPECT_FALSE(kept->answered());
+  }
+  EXPECT_TRUE(log.empty()) << "a copy still waits for its answer";
+  kept.reset();
+  EXPECT_EQ(log, std::vector<std::string>{"error no answer"});
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST(Config, MainWindowRecord) {
   const WindowRecord& w = config.windows.front();
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.page, "index.html");
-  EXPECT_EQ(w.title, "Tavorin V" + std::to_string(version::kMajor) + "." +
-                        std::to_string(version::kMinor));
+  EXPECT_EQ(w.title,
+            "Tavorin V" + std::to_string(version::kMajor) + "." + std::to_string(version::kMinor));
   EXPECT_EQ(w.inner_size, (Size{1280, 820}));
   EXPECT_EQ(w.min_inner_size, (Size{800, 600}));
   EXPECT_FALSE(w.max_inner_size.has_value());

@@ -1,6 +1,7 @@
 // Download naming, preferred languages and /proc parsing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,43 @@ TEST(Downloads, SuggestedNamesLoseDirectoriesAndControlCharacters) {
   for (const auto& [suggested, expected] : cases) {
     EXPECT_EQ(safe_download_name(suggested), expected) << suggested;
   }
+}
+
+// Two downloads under way at once, in one folder, must not be given the same free name: the
+// second file would replace the first.
+TEST(Downloads, ClaimedNamesAreNotGivenAgainUntilReleased) {
+  using std::filesystem::path;
+  const std::set<path> files{"/home/u/Downloads/rapport.pdf"};
+  const auto exists = [&](const path& p) { return files.contains(p); };
+  DownloadNames names;
+  struct Step {
+    const char* folder;
+    const char* suggested;
+    const char* release;  // released before the claim, or nullptr
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"/home/u/Downloads", "rapport.pdf", nullptr, "/home/u/Downloads/rapport (1).pdf"},
+      {"/home/u/Downloads", "rapport.pdf", nullptr, "/home/u/Downloads/rapport (2).pdf"},
+      // Another folder has its own names.
+      {"/tmp/out", "rapport.pdf", nullptr, "/tmp/out/rapport.pdf"},
+      // The suggested name is cleaned first: no way out of the folder.
+      {"/home/u/Downloads", "../../etc/rapport.pdf", nullptr, "/home/u/Downloads/rapport (3).pdf"},
+      // A finished download gives its name back; a file on disk still holds its own.
+      {"/home/u/Downloads", "rapport.pdf", "/home/u/Downloads/rapport (1).pdf",
+       "/home/u/Downloads/rapport (1).pdf"},
+  };
+  for (const Step& step : steps) {
+    if (step.release != nullptr) {
+      EXPECT_TRUE(names.claimed(step.release)) << step.release;
+      names.release(step.release);
+      EXPECT_FALSE(names.claimed(step.release)) << step.release;
+    }
+    const path chosen = names.claim(step.folder, step.suggested, exists);
+    EXPECT_EQ(chosen, path(step.expected)) << step.suggested;
+    EXPECT_TRUE(names.claimed(chosen)) << step.suggested;
+  }
+  EXPECT_FALSE(names.claimed("/home/u/Downloads/rapport.pdf"));
 }
 
 TEST(Languages, LocaleNamesBecomeLanguageTags) {

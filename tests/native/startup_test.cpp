@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -14,14 +16,24 @@
 namespace tavorin {
 namespace {
 
-// Records what the sequence asks of the platform; fails on request.
+int refuse_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
+  return EAGAIN;
+}
+
+// Records what the sequence asks of the platform; fails on request. Its threads are the POSIX
+// runner's, as on the GTK backend.
 class FakePlatform : public Platform {
  public:
+  using ThreadRunner = std::function<bool(std::size_t, const std::function<void()>&)>;
+
   std::vector<std::string> calls;
   std::optional<Config> built;
   Outcome create_result;
   Outcome build_result;
   int run_status = 0;
+  ThreadRunner thread_runner = [](std::size_t stack, const std::function<void()>& job) {
+    return posix::run_on_thread(stack, job);
+  };
 
   Outcome create_application(const Identity& identity) override {
     calls.push_back("create " + std::string(identity.identifier));
@@ -29,6 +41,10 @@ class FakePlatform : public Platform {
   }
   void register_plugin(const Plugin& plugin) override {
     calls.push_back("register " + std::string(plugin.name));
+  }
+  bool run_on_thread(std::size_t stack, const std::function<void()>& job) override {
+    calls.push_back("thread");
+    return thread_runner && thread_runner(stack, job);
   }
   Outcome build(const Config& config) override {
     calls.push_back("build");
@@ -41,33 +57,21 @@ class FakePlatform : public Platform {
   }
 };
 
-int refuse_thread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-  return EAGAIN;
-}
-
-// What main() passes on this platform: the POSIX thread runner.
-StartupOptions posix_options() {
-  StartupOptions options;
-  options.run_on_thread = [](std::size_t stack, const std::function<void()>& job) {
-    return posix::run_on_thread(stack, job);
-  };
-  return options;
-}
-
 TEST(Startup, RunsTheStepsInOrderAndReturnsTheRunStatus) {
   FakePlatform platform;
   platform.run_status = 0;
   std::ostringstream err;
-  EXPECT_EQ(start(platform, err, posix_options()), 0);
-  EXPECT_EQ(platform.calls, (std::vector<std::string>{"create ch.tavorin.desktop",
-                                                      "register opener", "build", "run"}));
+  EXPECT_EQ(start(platform, err), 0);
+  EXPECT_EQ(platform.calls,
+            (std::vector<std::string>{"create ch.tavorin.desktop", "register opener", "thread",
+                                      "build", "run"}));
   EXPECT_EQ(err.str(), "");
   ASSERT_TRUE(platform.built.has_value());
   EXPECT_NE(platform.built->assets, nullptr);
 
   platform = FakePlatform{};
   platform.run_status = 3;
-  EXPECT_EQ(start(platform, err, posix_options()), 3);
+  EXPECT_EQ(start(platform, err), 3);
 }
 
 TEST(Startup, AssemblesTheConfigurationOnAThreadWithAnEightMebibyteStack) {
@@ -76,7 +80,7 @@ TEST(Startup, AssemblesTheConfigurationOnAThreadWithAnEightMebibyteStack) {
   std::size_t stack = 0;
   bool other_thread = false;
   const pthread_t caller = pthread_self();
-  StartupOptions options = posix_options();
+  StartupOptions options;
   options.assemble = [&](const std::vector<Plugin>& plugins) {
     pthread_attr_t attr;
     pthread_getattr_np(pthread_self(), &attr);
@@ -100,17 +104,17 @@ struct FailureCase {
 TEST(Startup, EveryFailureEndsWithStatus101AndItsMessageAndNoWindow) {
   const std::vector<FailureCase> cases{
       {"thread cannot be created",
-       [](FakePlatform&, StartupOptions& o) {
-         o.run_on_thread = [](std::size_t stack, const std::function<void()>& job) {
+       [](FakePlatform& p, StartupOptions&) {
+         p.thread_runner = [](std::size_t stack, const std::function<void()>& job) {
            return posix::run_on_thread(stack, job, &refuse_thread);
          };
        },
        "unable to create thread with 8MiB stack\n",
-       {"create ch.tavorin.desktop", "register opener"}},
+       {"create ch.tavorin.desktop", "register opener", "thread"}},
       {"platform runs no threads",
-       [](FakePlatform&, StartupOptions& o) { o.run_on_thread = nullptr; },
+       [](FakePlatform& p, StartupOptions&) { p.thread_runner = nullptr; },
        "unable to create thread with 8MiB stack\n",
-       {"create ch.tavorin.desktop", "register opener"}},
+       {"create ch.tavorin.desktop", "register opener", "thread"}},
       {"configuration throws",
        [](FakePlatform&, StartupOptions& o) {
          o.assemble = [](const std::vector<Plugin>&) -> Config {
@@ -118,13 +122,13 @@ TEST(Startup, EveryFailureEndsWithStatus101AndItsMessageAndNoWindow) {
          };
        },
        "the configuration failed during creation: asset table missing\n",
-       {"create ch.tavorin.desktop", "register opener"}},
+       {"create ch.tavorin.desktop", "register opener", "thread"}},
       {"build fails",
        [](FakePlatform& p, StartupOptions&) {
          p.build_result = Failure{"cannot open display :99"};
        },
        "Erreur au lancement de Tavorin: cannot open display :99\n",
-       {"create ch.tavorin.desktop", "register opener", "build"}},
+       {"create ch.tavorin.desktop", "register opener", "thread", "build"}},
       {"application cannot be created",
        [](FakePlatform& p, StartupOptions&) { p.create_result = Failure{"no application"}; },
        "Erreur au lancement de Tavorin: no application\n",
@@ -132,7 +136,7 @@ TEST(Startup, EveryFailureEndsWithStatus101AndItsMessageAndNoWindow) {
   };
   for (const FailureCase& c : cases) {
     FakePlatform platform;
-    StartupOptions options = posix_options();
+    StartupOptions options;
     c.arrange(platform, options);
     std::ostringstream err;
     EXPECT_EQ(start(platform, err, options), 101) << c.name;

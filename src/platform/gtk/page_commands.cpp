@@ -2,21 +2,18 @@
 
 #include <gio/gio.h>
 #include <glib/gstdio.h>
+#include <gtk/gtk.h>
 
 #include <cmath>
-#include <iostream>
 #include <optional>
 #include <utility>
 
 #include "lib/config.hpp"
-#include "lib/downloads.hpp"
+#include "lib/log.hpp"
+#include "platform/gtk/engine_downloads.hpp"
 
 namespace tavorin::gtk {
 namespace {
-
-void log_line(std::string_view text) {
-  std::cerr << "tavorin: " << text << std::endl;
-}
 
 std::optional<std::string> text_arg(JSCValue* args, const char* name) {
   if (args == nullptr || !jsc_value_is_object(args)) {
@@ -79,14 +76,6 @@ JsObject meta_object(const Reply& reply, const SaveMeta& meta) {
   return out;
 }
 
-std::string downloads_folder() {
-  if (const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) {
-    return special;
-  }
-  g_autofree char* fallback = g_build_filename(g_get_home_dir(), "Downloads", nullptr);
-  return fallback;
-}
-
 StoreError error_from_errno(int code, std::string_view what) {
   StoreErrorKind kind = StoreErrorKind::kOther;
   switch (code) {
@@ -119,8 +108,10 @@ struct PageCommands::Done {
   std::optional<StoreError> snapshot_error;
 };
 
-PageCommands::PageCommands(std::filesystem::path record_folder)
-    : folder_(std::move(record_folder)), store_(std::make_unique<RecordStore>(folder_)) {}
+PageCommands::PageCommands(std::filesystem::path record_folder, DownloadNames& download_names)
+    : folder_(std::move(record_folder)),
+      store_(std::make_unique<RecordStore>(folder_)),
+      download_names_(download_names) {}
 
 // The shell waits for idle() before it lets go of this object, so no write outlives it.
 PageCommands::~PageCommands() = default;
@@ -323,20 +314,16 @@ void PageCommands::save_download(JSCValue* args, const Reply& reply) {
     reply.send(failure(reply, error_from_errno(ec.value(), folder.filename().string())));
     return;
   }
-  const std::string file_name =
-      free_download_name(safe_download_name(*name), [&](const std::string& candidate) {
-        std::error_code exists_error;
-        return std::filesystem::exists(folder / candidate, exists_error) ||
-               saved_downloads_.contains((folder / candidate).string());
-      });
-  const std::filesystem::path path = folder / file_name;
+  // Claimed for good once written: a name this process gave out is not given again.
+  const std::filesystem::path path = download_names_.claim(folder, *name);
   if (const auto error = write_file_atomically(path, *content)) {
+    download_names_.release(path);
     reply.send(failure(reply, *error));
     return;
   }
   saved_downloads_.insert(path.string());
   JsObject out = success(reply);
-  out.text("name", file_name)
+  out.text("name", path.filename().string())
       .text("path", path.string())
       .text("folder", folder.string())
       .text("folderName", folder.filename().string());

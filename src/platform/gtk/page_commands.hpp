@@ -2,7 +2,7 @@
 // thread, coalesced), its snapshots, and files saved into the user's Downloads folder.
 #pragma once
 
-#include <gtk/gtk.h>
+#include <gio/gio.h>
 #include <jsc/jsc.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/downloads.hpp"
 #include "lib/record_store.hpp"
 #include "lib/write_queue.hpp"
 #include "platform/gtk/reply.hpp"
@@ -21,7 +22,8 @@ namespace tavorin::gtk {
 
 class PageCommands {
  public:
-  explicit PageCommands(std::filesystem::path record_folder);
+  // `download_names` is shared with the engine's own downloads and must outlive this object.
+  PageCommands(std::filesystem::path record_folder, DownloadNames& download_names);
   ~PageCommands();
   PageCommands(const PageCommands&) = delete;
   PageCommands& operator=(const PageCommands&) = delete;
@@ -61,6 +63,7 @@ class PageCommands {
   std::unique_ptr<RecordStore> store_;
   WriteQueue<Job, Reply> queue_;
   std::vector<std::function<void()>> idle_waiters_;
+  DownloadNames& download_names_;
   std::set<std::string> saved_downloads_;  // files this process wrote; only those can be shown
 };
 

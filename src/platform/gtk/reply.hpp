@@ -1,14 +1,14 @@
-// Answers to the page's commands: plain objects built in the context of the page's message, sent
-// once, possibly later than the message arrived (a write that runs on a worker thread).
+// Answers to the page's commands on WebKitGTK: plain objects built in the context of the page's
+// message, handed to the engine's reply. When and how often an answer goes is CommandReply's part.
 #pragma once
 
 #include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "lib/command_reply.hpp"
 #include "platform/gtk/gobject_ref.hpp"
 
 namespace tavorin::gtk {
@@ -49,46 +49,36 @@ class JsObject {
   GRef<JSCValue> value_;
 };
 
-// The answer to one command. Copies share it; it is sent once. An answer never sent turns into
-// an error when the last copy goes, so the page's promise always settles.
-class Reply {
+// Hands a command's answer to the web engine: a plain object, or an error that rejects the page's
+// promise. Holds the engine's reply object and the page's script context until it goes.
+class JscReplyChannel {
  public:
-  Reply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : state_(std::make_shared<State>(reply, context)) {}
+  JscReplyChannel(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(retain(context)) {}
+  ~JscReplyChannel() { webkit_script_message_reply_unref(reply_); }
+  JscReplyChannel(const JscReplyChannel&) = delete;
+  JscReplyChannel& operator=(const JscReplyChannel&) = delete;
 
-  JSCContext* context() const { return state_->context.get(); }
-  JsObject object() const { return JsObject(context()); }
-
-  void send(const JsObject& value) const {
-    if (!state_->answered) {
-      state_->answered = true;
-      webkit_script_message_reply_return_value(state_->reply, value.get());
-    }
+  void value(const JsObject& value) {
+    webkit_script_message_reply_return_value(reply_, value.get());
   }
-  void fail(const std::string& message) const {
-    if (!state_->answered) {
-      state_->answered = true;
-      webkit_script_message_reply_return_error_message(state_->reply, message.c_str());
-    }
+  void error(const std::string& message) {
+    webkit_script_message_reply_return_error_message(reply_, message.c_str());
   }
+  JSCContext* context() const { return context_.get(); }
 
  private:
-  struct State {
-    State(WebKitScriptMessageReply* r, JSCContext* c)
-        : reply(webkit_script_message_reply_ref(r)), context(retain(c)) {}
-    ~State() {
-      if (!answered) {
-        webkit_script_message_reply_return_error_message(reply, "no answer");
-      }
-      webkit_script_message_reply_unref(reply);
-    }
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    WebKitScriptMessageReply* reply;
-    GRef<JSCContext> context;
-    bool answered = false;
-  };
-  std::shared_ptr<State> state_;
+  WebKitScriptMessageReply* reply_;
+  GRef<JSCContext> context_;
+};
+
+// The answer to one command (once only, see CommandReply), built in the page's script context.
+class Reply : public CommandReply<JscReplyChannel> {
+ public:
+  Reply(WebKitScriptMessageReply* reply, JSCContext* context) : CommandReply(reply, context) {}
+
+  JSCContext* context() const { return channel().context(); }
+  JsObject object() const { return JsObject(context()); }
 };
 
 }  // namespace tavorin::gtk

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <iostream>
 #include <string_view>
 
+#include "lib/log.hpp"
 #include "platform/posix/process_stat.hpp"
 
 namespace tavorin::gtk {
@@ -25,10 +25,6 @@ constexpr const char* kStorageBarrier = R"(
   }
   return true;
 )";
-
-void log_line(std::string_view text) {
-  std::cerr << "tavorin: " << text << std::endl;
-}
 
 std::vector<pid_t> child_processes_named(std::string_view command) {
   std::vector<pid_t> found;
