@@ -180,20 +180,3 @@ export function coordHintText(manual, year, auto) {
   }
   return `Barème ${year} non enregistré : ne supposez pas que le taux de l'année précédente est valable. Vérifiez auprès de votre caisse et activez l’exception si nécessaire.`;
 }
-
-/** Texts of the duplicate action, by interface language. */
-export const DUPLICATE_TEXTS = Object.freeze({
-  button: { fr: 'Dupliquer', de: 'Duplizieren', it: 'Duplica' },
-  tooltip: { fr: 'Copier la mission', de: 'Einsatz kopieren', it: 'Duplica missione' },
-  prompt: {
-    fr: 'Date de début du nouveau contrat (AAAA-MM-JJ) :',
-    de: 'Beginn des neuen Vertrags (JJJJ-MM-TT):',
-    it: 'Data di inizio del nuovo contratto (AAAA-MM-GG):',
-  },
-  invalid: { fr: 'Date invalide.', de: 'Ungültiges Datum.', it: 'Data non valida.' },
-  prepared: {
-    fr: 'Copie préparée. Vérifiez les dates et les paramètres, puis enregistrez le nouveau contrat.',
-    de: 'Kopie vorbereitet. Angaben prüfen und neuen Vertrag speichern.',
-    it: 'Copia preparata. Controlla i dati e salva il nuovo contratto.',
-  },
-});

@@ -6,13 +6,12 @@ import { newId } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
 import { PAY_SETTING_KEYS, bvgCoordForYear, numberOrZero } from '../payroll/index.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { appLang, esc, euro } from './format.js';
+import { esc, euro, t, textIn } from './format.js';
 import { byId, delegate, setHtml, setText } from './dom.js';
 import { applyElementLanguages, onLanguageChange, translateUiTree } from './i18n.js';
 import {
   ALLOWANCE_FIELDS,
   CONTRACT_FORM_TEXTS,
-  DUPLICATE_TEXTS,
   bvgPreviewFigures,
   contractFromForm,
   coordHintText,
@@ -32,6 +31,8 @@ const SUBMIT_NEW = 'Enregistrer le contrat';
 const SUBMIT_EDIT = 'Enregistrer les modifications';
 const REMOVE_CONFIRM = 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.';
 const END_BEFORE_START = 'La fin du contrat doit être postérieure au début.';
+/** The languages of the three-language attributes the language pass reads. */
+const LANGS = /** @type {const} */ (['fr', 'de', 'it']);
 
 /**
  * The staged copy of a duplicated contract's pension preferences, written
@@ -60,9 +61,6 @@ function setValue(name, v) {
   if (el) el.value = v === undefined || v === null ? '' : String(v);
 }
 
-/** @param {string} [lang] */
-const pick = (/** @type {Record<string, string>} */ texts, lang = appLang) => texts[lang] ?? texts.fr;
-
 /**
  * The stored contract with this id. Ids come back from markup and form
  * fields as text, while an old backup may hold numeric ids.
@@ -88,11 +86,11 @@ function setFormMode(mode) {
   const submit = byId('contract-submit');
   if (submit) {
     if (mode === 'duplicate') {
-      for (const [lang, text] of Object.entries(DUPLICATE_TEXTS.button)) submit.setAttribute(`data-exp-${lang}`, text);
+      for (const lang of LANGS) submit.setAttribute(`data-exp-${lang}`, textIn(lang, 'duplicate.button'));
     } else {
-      for (const lang of ['fr', 'de', 'it']) submit.removeAttribute(`data-exp-${lang}`);
+      for (const lang of LANGS) submit.removeAttribute(`data-exp-${lang}`);
     }
-    submit.textContent = mode === 'duplicate' ? pick(DUPLICATE_TEXTS.button) : mode === 'edit' ? SUBMIT_EDIT : SUBMIT_NEW;
+    submit.textContent = mode === 'duplicate' ? t('duplicate.button') : mode === 'edit' ? SUBMIT_EDIT : SUBMIT_NEW;
   }
   const cancel = byId('contract-cancel');
   if (cancel) cancel.hidden = mode === 'new';
@@ -247,11 +245,11 @@ export function duplicateContract(id) {
   if (!source) return;
   editContract(id);
   const sourceStart = String(source.start ?? '');
-  const answer = window.prompt(pick(DUPLICATE_TEXTS.prompt), sourceStart);
+  const answer = window.prompt(t('duplicate.prompt'), sourceStart);
   if (answer === null) return;
   const start = duplicateStartDate(answer);
   if (!start) {
-    window.alert(pick(DUPLICATE_TEXTS.invalid));
+    window.alert(t('duplicate.invalid'));
     return;
   }
   const agency = value('agency');
@@ -266,7 +264,7 @@ export function duplicateContract(id) {
   updateLppEstimate();
   setFormMode('duplicate');
   byId('contracts')?.scrollIntoView?.({ behavior: 'smooth', block: 'start' });
-  window.alert(pick(DUPLICATE_TEXTS.prepared));
+  window.alert(t('duplicate.prepared'));
 }
 
 // ---------------------------------------------------------------- list
@@ -278,8 +276,8 @@ export function renderContractList() {
   const body = byId('contract-list');
   if (!body) return;
   const contracts = Array.isArray(data.contracts) ? data.contracts : [];
-  const dupLabel = DUPLICATE_TEXTS.button;
-  const dupTitle = esc(pick(DUPLICATE_TEXTS.tooltip));
+  const dupForms = LANGS.map((lang) => ` data-exp-${lang}="${esc(textIn(lang, 'duplicate.button'))}"`).join('');
+  const dupTitle = esc(t('duplicate.tooltip'));
   const rows = contracts
     .filter((c) => c && typeof c === 'object')
     .map((c) => {
@@ -295,7 +293,7 @@ export function renderContractList() {
         `<td class="contract-row-actions">` +
         `<button type="button" class="btn btn-small" data-action="edit" data-id="${id}">Modifier</button>` +
         `<button type="button" class="btn btn-small" data-action="duplicate" data-id="${id}" title="${dupTitle}"` +
-        ` data-exp-fr="${dupLabel.fr}" data-exp-de="${dupLabel.de}" data-exp-it="${dupLabel.it}">${esc(pick(dupLabel))}</button>` +
+        `${dupForms}>${esc(t('duplicate.button'))}</button>` +
         `<button type="button" class="btn btn-small btn-danger" data-action="remove" data-id="${id}">Supprimer</button>` +
         `</td></tr>`
       );
