@@ -1,7 +1,15 @@
 // The pension dialog's aids: BVG age bracket and the arithmetic estimate.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ESTIMATE_MESSAGES, bvgAgeAid, estimateNumber, lppEstimate } from '../../web/ui/lpp-rules.js';
+import { bvgAgeAid, estimateNumber, lppEstimate } from '../../web/ui/lpp-rules.js';
+import { I18N, textIn } from '../../web/ui/format.js';
+
+/** The estimate's message `name` in `lang`, as the keyed texts give it. */
+function message(lang, name) {
+  const key = `lpp.estimate.${name}`;
+  assert.ok(Object.hasOwn(I18N[lang], key), `no ${lang} text for ${key}`);
+  return textIn(lang, key);
+}
 
 const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-6, `${what}: ${actual} is not ${expected}`);
 
@@ -59,7 +67,7 @@ describe('arithmetic estimate', () => {
     near(r.insured, 3984, 'insured');
     near(r.employee, 398.4, 'employee');
     assert.equal(r.employer, undefined);
-    assert.deepEqual(r.messages, [ESTIMATE_MESSAGES.unverified.fr, ESTIMATE_MESSAGES.simulation.fr]);
+    assert.deepEqual(r.messages, [message('fr', 'unverified'), message('fr', 'simulation')]);
   });
 
   const bases = [
@@ -79,7 +87,7 @@ describe('arithmetic estimate', () => {
     near(r.gross, 5920, 'gross');
     near(r.insured, 3984, 'insured');
     assert.deepEqual([r.employee, r.employer], [undefined, undefined]);
-    assert.ok(r.messages.includes(ESTIMATE_MESSAGES.unconfirmed.fr));
+    assert.ok(r.messages.includes(message('fr', 'unconfirmed')));
   });
 
   test('employer share when affiliated and given', () => {
@@ -88,14 +96,13 @@ describe('arithmetic estimate', () => {
 
   test('messages in order, in the interface language', () => {
     const r = lppEstimate(input({ year: 2025, base: 'gross', coverage: 'no', employer: '101' }), 'de');
-    const m = ESTIMATE_MESSAGES;
-    assert.deepEqual(r.messages, [m.documented.de, m.grossBase.de, m.notAffiliated.de, m.invalid.de, m.simulation.de]);
+    const names = ['documented', 'grossBase', 'notAffiliated', 'invalid', 'simulation'];
+    assert.deepEqual(r.messages, names.map((name) => message('de', name)));
   });
 
   test('a missing employee rate: invalid value and missing rate, no deduction', () => {
     const r = lppEstimate(input({ employee: '' }), 'it');
-    const m = ESTIMATE_MESSAGES;
-    assert.deepEqual(r.messages, [m.unverified.it, m.invalid.it, m.missingRate.it, m.simulation.it]);
+    assert.deepEqual(r.messages, ['unverified', 'invalid', 'missingRate', 'simulation'].map((name) => message('it', name)));
     assert.equal(r.employee, undefined);
     near(r.insured, 3984, 'insured');
   });
@@ -103,12 +110,12 @@ describe('arithmetic estimate', () => {
   test('invalid hours: nothing computed', () => {
     const r = lppEstimate(input({ hours: '-5' }), 'fr');
     assert.deepEqual([r.gross, r.insured, r.employee, r.employer], [undefined, undefined, undefined, undefined]);
-    assert.ok(r.messages.includes(ESTIMATE_MESSAGES.invalid.fr));
+    assert.ok(r.messages.includes(message('fr', 'invalid')));
   });
 
   test('an employee rate above 100 % is invalid and not applied', () => {
     const r = lppEstimate(input({ employee: '150' }), 'fr');
     assert.equal(r.employee, undefined);
-    assert.ok(r.messages.includes(ESTIMATE_MESSAGES.invalid.fr));
+    assert.ok(r.messages.includes(message('fr', 'invalid')));
   });
 });

@@ -5,9 +5,9 @@
 import { data } from '../app/record.js';
 import { currentYear } from '../app/clock.js';
 import { contractYearFromDate } from '../app/figures.js';
-import { appLang, euro } from './format.js';
+import { appLang, euro, t } from './format.js';
 import { byId, setText, fieldValue } from './dom.js';
-import { AGE_TEXTS, bvgAgeAid, lppEstimate } from './lpp-rules.js';
+import { bvgAgeAid, lppEstimate } from './lpp-rules.js';
 
 /**
  * A field of the contract form by name, "" when missing.
@@ -35,7 +35,7 @@ export function refreshBvgAgeAid() {
   setText('tavorin-bvg-credit', info.credit);
   const help = byId('tavorin-bvg-help-button');
   if (help) {
-    const label = AGE_TEXTS.helpLabel[appLang] ?? AGE_TEXTS.helpLabel.fr;
+    const label = t('lpp.age.helpLabel');
     help.setAttribute('aria-label', label);
     help.setAttribute('title', label);
   }

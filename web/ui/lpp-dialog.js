@@ -5,6 +5,7 @@ import { readLppPreferences } from '../app/record.js';
 import { storeLppPreferences } from '../app/contracts.js';
 import { requestRender } from '../app/redraw.js';
 import { byId } from './dom.js';
+import { textIn } from './format.js';
 import { applyElementLanguages } from './i18n.js';
 import { refreshBvgAgeAid, toggleBvgHelp, updateLppEstimate } from './lpp-aids.js';
 import { keepTabInside } from './modal-focus.js';
@@ -17,19 +18,6 @@ export const LPP_DETAIL_DEFAULTS = Object.freeze({
   'tavorin-lpp-coverage': 'unknown',
   'tavorin-lpp-insurance-base': 'insured',
   'tavorin-lpp-employer-rate': '',
-});
-
-const MODE_MESSAGES = Object.freeze({
-  auto: {
-    fr: 'Calcul de référence automatique. La retenue exacte dépend de votre caisse.',
-    de: 'Automatische Referenzberechnung. Der tatsächliche Abzug hängt von Ihrer Kasse ab.',
-    it: 'Calcolo automatico indicativo. La trattenuta dipende dalla propria cassa.',
-  },
-  exception: {
-    fr: 'Exception : utilisez les valeurs indiquées par votre agence.',
-    de: 'Ausnahme: Werte Ihrer Agentur eintragen.',
-    it: 'Eccezione: inserire i valori dell’agenzia.',
-  },
 });
 
 /** Element that had the focus when the dialog opened. */
@@ -130,8 +118,8 @@ export function refreshLppDisplay() {
   }
   const message = byId('tavorin-lpp-mode-message');
   if (message) {
-    const texts = MODE_MESSAGES[exception ? 'exception' : 'auto'];
-    for (const [lang, text] of Object.entries(texts)) message.setAttribute(`data-mode-${lang}`, text);
+    const key = exception ? 'lpp.mode.exception' : 'lpp.mode.auto';
+    for (const lang of ['fr', 'de', 'it']) message.setAttribute(`data-mode-${lang}`, textIn(lang, key));
   }
   const root = overlay();
   if (root) applyElementLanguages(root);

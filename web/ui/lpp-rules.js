@@ -2,26 +2,15 @@
 // The pension dialog's informative aids as pure functions: the BVG age
 // bracket of the contract year and the arithmetic contribution estimate.
 // Neither ever feeds the pay computation.
+import { textIn } from './format.js';
 
-/** @typedef {'fr' | 'de' | 'it'} Lang */
-
-/** @param {Record<Lang, string>} texts @param {string} lang */
-const pick = (texts, lang) => texts[/** @type {Lang} */ (lang)] ?? texts.fr;
-
-export const AGE_TEXTS = Object.freeze({
-  missingBirth: { fr: 'À compléter dans Mon profil', de: 'Im Profil eintragen', it: 'Da compilare nel profilo' },
-  unknown: { fr: 'Non renseigné', de: 'Nicht angegeben', it: 'Non indicato' },
-  years: { fr: 'ans', de: 'Jahre', it: 'anni' },
-  helpLabel: { fr: 'LPP/BVG : aide et explications', de: 'BVG: Hilfe und Erklärung', it: 'LPP: aiuto e spiegazioni' },
-});
-
-/** Age brackets and the statutory minimum old-age credit, by lowest age. */
+/** Age brackets and the statutory minimum old-age credit, by lowest age; labels are keyed texts. */
 export const AGE_BRACKETS = Object.freeze([
-  { from: 55, label: { fr: '55 ans et plus', de: 'Ab 55 Jahren', it: '55 anni e oltre' }, credit: '18 %' },
-  { from: 45, label: { fr: '45–54 ans', de: '45–54 Jahre', it: '45–54 anni' }, credit: '15 %' },
-  { from: 35, label: { fr: '35–44 ans', de: '35–44 Jahre', it: '35–44 anni' }, credit: '10 %' },
-  { from: 25, label: { fr: '25–34 ans', de: '25–34 Jahre', it: '25–34 anni' }, credit: '7 %' },
-  { from: -Infinity, label: { fr: 'Avant 25 ans', de: 'Unter 25 Jahren', it: 'Meno di 25 anni' }, credit: '0 %' },
+  { from: 55, labelKey: 'lpp.age.from55', credit: '18 %' },
+  { from: 45, labelKey: 'lpp.age.from45', credit: '15 %' },
+  { from: 35, labelKey: 'lpp.age.from35', credit: '10 %' },
+  { from: 25, labelKey: 'lpp.age.from25', credit: '7 %' },
+  { from: -Infinity, labelKey: 'lpp.age.under25', credit: '0 %' },
 ]);
 
 /**
@@ -39,9 +28,10 @@ export function bvgAgeAid(birthDate, start, lang, currentYear) {
   const wellFormed = /^\d{4}-\d{2}-\d{2}$/.test(birth);
   const birthYear = Number(birth.slice(0, 4));
   const valid = wellFormed && birthYear >= 1900 && birthYear <= year;
-  const birthCell = wellFormed ? `${birth.slice(8, 10)}.${birth.slice(5, 7)}.${birth.slice(0, 4)}` : pick(AGE_TEXTS.missingBirth, lang);
+  const birthCell = wellFormed ? `${birth.slice(8, 10)}.${birth.slice(5, 7)}.${birth.slice(0, 4)}` : textIn(lang, 'lpp.age.missingBirth');
   if (!valid) {
-    return { valid, year, age: null, birth: birthCell, ageText: pick(AGE_TEXTS.unknown, lang), bracket: pick(AGE_TEXTS.unknown, lang), credit: '—' };
+    const unknown = textIn(lang, 'lpp.age.unknown');
+    return { valid, year, age: null, birth: birthCell, ageText: unknown, bracket: unknown, credit: '—' };
   }
   const age = year - birthYear;
   const bracket = /** @type {(typeof AGE_BRACKETS)[number]} */ (AGE_BRACKETS.find((b) => age >= b.from));
@@ -50,8 +40,8 @@ export function bvgAgeAid(birthDate, start, lang, currentYear) {
     year,
     age,
     birth: birthCell,
-    ageText: `${age} ${pick(AGE_TEXTS.years, lang)} (${year})`,
-    bracket: pick(bracket.label, lang),
+    ageText: `${age} ${textIn(lang, 'lpp.age.years')} (${year})`,
+    bracket: textIn(lang, bracket.labelKey),
     credit: bracket.credit,
   };
 }
@@ -59,48 +49,11 @@ export function bvgAgeAid(birthDate, start, lang, currentYear) {
 /** The one documented year of the estimate: coordination, hourly ceiling and minimum insured, CHF/h. */
 export const LPP_ESTIMATE_RULES = Object.freeze({ 2025: { coord: 12.1, ceiling: 41.5, minimum: 1.75 } });
 
-export const ESTIMATE_MESSAGES = Object.freeze({
-  documented: {
-    fr: 'Barème 2025 documenté (TEMP BASIC swissstaffing) : plafond 41,50 CHF/h, minimum assuré 1,75 CHF/h.',
-    de: 'Dokumentierter Tarif 2025 (swissstaffing TEMP BASIC): Obergrenze 41,50 CHF/Std., versichertes Minimum 1,75 CHF/Std.',
-    it: 'Tariffa 2025 documentata (TEMP BASIC swissstaffing): limite 41,50 CHF/ora, minimo assicurato 1,75 CHF/ora.',
-  },
-  unverified: {
-    fr: 'Barème annuel non vérifié : estimation seulement.',
-    de: 'Jahrestarif ungeprüft: nur Schätzung.',
-    it: 'Tariffa completa dell’anno non verificata: stima indicativa senza limiti automatici.',
-  },
-  grossBase: {
-    fr: 'Assiette « brut » sélectionnée : régime propre à la caisse ; vérifiez son règlement.',
-    de: 'Berechnungsbasis «Brutto» gewählt: kassenspezifische Regelung prüfen.',
-    it: 'Base «lordo» selezionata: verificare il regolamento specifico della cassa.',
-  },
-  unconfirmed: {
-    fr: 'Affiliation à confirmer auprès de votre agence.',
-    de: 'Anschluss nicht bestätigt: kein verbindlicher BVG-Abzug. Bei der Agentur nachfragen.',
-    it: 'Affiliazione da confermare con l’agenzia.',
-  },
-  notAffiliated: {
-    fr: 'Agence : non affilié. Aucune retenue simulée ; vérifiez que les conditions légales sont bien remplies.',
-    de: 'Laut Agentur nicht versichert. Kein Abzug simuliert; gesetzliche Voraussetzungen prüfen.',
-    it: 'Secondo l’agenzia non affiliato. Nessuna trattenuta simulata; verificare i requisiti di legge.',
-  },
-  invalid: {
-    fr: 'Valeur invalide : vérifiez les heures, le salaire et les taux.',
-    de: 'Ungültiger Wert: Stunden, Lohn und Beitragssätze prüfen.',
-    it: 'Valore non valido: controllare ore, salario e aliquote.',
-  },
-  missingRate: {
-    fr: 'Indiquez un taux salarié valable, provenant de votre fiche de paie ou du règlement de caisse.',
-    de: 'Gültigen Arbeitnehmerbeitrag aus Lohnabrechnung oder Pensionskassenreglement eingeben.',
-    it: 'Inserire l’aliquota dipendente indicata nella busta paga o nel regolamento della cassa.',
-  },
-  simulation: {
-    fr: 'Simulation seulement : les autres composantes du salaire, le seuil d’affiliation et les arrondis de caisse restent à contrôler.',
-    de: 'Nur Simulation: weitere Lohnbestandteile, Versicherungspflicht und Rundung sind zu prüfen.',
-    it: 'Solo simulazione: verificare altre componenti, obbligo assicurativo e arrotondamenti.',
-  },
-});
+/**
+ * The estimate's messages, keyed texts under "lpp.estimate.".
+ * @typedef {'documented' | 'unverified' | 'grossBase' | 'unconfirmed' | 'notAffiliated' | 'invalid'
+ *   | 'missingRate' | 'simulation'} EstimateMessage
+ */
 
 /**
  * A number input of the estimate: trimmed, decimal comma as a point; a finite
@@ -141,7 +94,7 @@ export function lppEstimate(input, lang) {
   const rule = Object.hasOwn(LPP_ESTIMATE_RULES, input.year)
     ? LPP_ESTIMATE_RULES[/** @type {2025} */ (input.year)]
     : undefined;
-  /** @type {(keyof typeof ESTIMATE_MESSAGES)[]} */
+  /** @type {EstimateMessage[]} */
   const keys = [rule ? 'documented' : 'unverified'];
   if (input.base === 'gross') keys.push('grossBase');
   if (input.coverage === 'unknown') keys.push('unconfirmed');
@@ -180,6 +133,6 @@ export function lppEstimate(input, lang) {
     insured,
     employee: employeeAmount,
     employer: employerAmount,
-    messages: keys.map((k) => pick(ESTIMATE_MESSAGES[k], lang)),
+    messages: keys.map((k) => textIn(lang, `lpp.estimate.${k}`)),
   };
 }
