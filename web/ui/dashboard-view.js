@@ -15,7 +15,7 @@ import { dashboardContractCount, monthlyNetOfChartYear, computeDashboard } from 
 import { currentYear } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
 import { MONTH_PATTERN, numberOrZero } from '../payroll/index.js';
-import { appLang, t, euro, num, h, currentMonth, esc } from './format.js';
+import { t, euro, num, h, currentMonth, esc } from './format.js';
 import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
 import { afterLanguageApplied, onLanguageChange } from './i18n.js';
 import { openOnboarding, dismissOnboarding, onboardingDismissedThisSession } from './onboarding.js';
@@ -50,13 +50,6 @@ export const CHART_MONTH_LABELS = Object.freeze([
 export function dashboardMonthlySeries(all) {
   return monthlyNetOfChartYear(all).map((m) => ({ index: m.index, label: CHART_MONTH_LABELS[m.index - 1], net: m.net }));
 }
-
-/** The two slogan parts by language. */
-export const SLOGAN = Object.freeze({
-  fr: ['Une saisie simple.', 'Une vision claire.'],
-  de: ['Einfach erfassen.', 'Klar im Blick.'],
-  it: ['Inserimento semplice.', 'Visione chiara.'],
-});
 
 /** Bar heights in pixels: the tallest month and the stub of an empty one. */
 export const BAR_MAX_PX = 118;
@@ -94,7 +87,7 @@ export function hourShares(normalHours, extraHours) {
 export function refreshSlogan() {
   const title = document.querySelector('h1.dashboard-slogan');
   if (!title) return;
-  const parts = SLOGAN[appLang] ?? SLOGAN.fr;
+  const parts = [t('slogan.part1'), t('slogan.part2')];
   title.querySelectorAll('.slogan-part').forEach((el, i) => setText(el, parts[i] ?? ''));
   const label = parts.join(' ');
   if (title.getAttribute('aria-label') !== label) title.setAttribute('aria-label', label);
