@@ -5,98 +5,15 @@ import { salaryMonth, setSalaryMonth } from '../app/view-state.js';
 import { salaryFigures, salaryExpenseBreakdown, computeSalary } from '../app/figures.js';
 import { setPaymentChoice } from '../app/payment.js';
 import { requestRender } from '../app/redraw.js';
-import { appLang, euro, h, monthLabel, currentMonth, esc } from './format.js';
+import { euro, h, monthLabel, currentMonth, esc, t } from './format.js';
 import { byId, setText, setHtml, setFieldValue } from './dom.js';
 import { onLanguageChange } from './i18n.js';
 
 /** @typedef {import('../app/figures.js').RenderFigures} RenderFigures */
 /** @typedef {import('../payroll/types.js').Totals} Totals */
-/** @typedef {'fr' | 'de' | 'it'} Lang */
 
-/** The remark appended when the allowance table and the computation disagree. */
-const EXPENSE_CHECK_TEXT = Object.freeze({
-  fr: 'Vérifier les montants.',
-  de: 'Beträge prüfen.',
-  it: 'Verificare gli importi.',
-});
-
-/**
- * The text of the interface language, French for any other.
- * @template T
- * @param {Record<Lang, T>} texts
- * @returns {T}
- */
-function pick(texts) {
-  return texts[/** @type {Lang} */ (appLang)] ?? texts.fr;
-}
-
-/** Labels of the payable split, by language. */
-export const PAYABLE_SPLIT_LABELS = Object.freeze({
-  fr: {
-    before: 'Net hors indemnités',
-    expenses: '+ Paniers, déplacements et autres frais',
-    summary: 'Indemnités incluses dans le net payable',
-  },
-  de: {
-    before: 'Netto ohne Spesen',
-    expenses: '+ Verpflegung, Fahrtkosten und weitere Spesen',
-    summary: 'Spesen in der Auszahlung enthalten',
-  },
-  it: {
-    before: 'Netto senza rimborsi',
-    expenses: '+ Pasti, trasferte e altri rimborsi',
-    summary: 'Rimborsi inclusi nel netto da pagare',
-  },
-});
-
-/** Label of the allowance line under the cards. */
-export const EXPENSE_SUMMARY_LABEL = Object.freeze({
-  fr: 'Indemnités (hors salaire brut)',
-  de: 'Spesen (separat vom Bruttolohn)',
-  it: 'Rimborsi (separati dal lordo)',
-});
-
-/** Fixed texts of the per-contract allowance panel. */
-export const EXTRAS_TEXTS = Object.freeze({
-  fr: {
-    title: 'Indemnités et frais par contrat',
-    intro: 'Panier, déplacement et autres frais des journées enregistrées. Les cases décochées ne sont pas comptées.',
-    meal: 'Paniers repas',
-    travel: 'Déplacements',
-    other: 'Autres indemnités',
-    total: 'Total des indemnités',
-    columns: ['Agence / période', 'Jours', 'Repas', 'Dépl.', 'Autres', 'Total'],
-    empty: 'Aucune journée enregistrée pour ce mois.',
-    caveat:
-      'Les frais sont présentés séparément du salaire soumis aux cotisations selon les paramètres actuels. Vérifiez leur traitement réel sur la fiche de paie.',
-  },
-  de: {
-    title: 'Spesen nach Vertrag',
-    intro:
-      'Verpflegung, Fahrtkosten und weitere Spesen aus erfassten Arbeitstagen. Abgewählte Leistungen werden nicht gezählt.',
-    meal: 'Verpflegung',
-    travel: 'Fahrtkosten',
-    other: 'Weitere Spesen',
-    total: 'Spesen gesamt',
-    columns: ['Agentur / Zeitraum', 'Tage', 'Essen', 'Fahrt', 'Sonstige', 'Gesamt'],
-    empty: 'Keine Arbeitstage für diesen Monat erfasst.',
-    caveat:
-      'Spesen werden nach den aktuellen Einstellungen getrennt vom beitragspflichtigen Lohn gezeigt. Prüfen Sie die Behandlung auf Ihrer Lohnabrechnung.',
-  },
-  it: {
-    title: 'Indennità e rimborsi per contratto',
-    intro:
-      'Pasti, trasferte e altri rimborsi dei giorni registrati. Le voci deselezionate non vengono conteggiate.',
-    meal: 'Pasti',
-    travel: 'Trasferte',
-    other: 'Altri rimborsi',
-    total: 'Totale rimborsi',
-    columns: ['Agenzia / periodo', 'Giorni', 'Pasti', 'Viaggi', 'Altri', 'Totale'],
-    empty: 'Nessun giorno registrato nel mese.',
-    caveat:
-      'I rimborsi sono separati dalla retribuzione soggetta ai contributi secondo le impostazioni attuali. Verificare il trattamento in busta paga.',
-  },
-});
+/** The columns of the allowance table, keyed texts "salary.extras.column1" to "column6". */
+const EXTRAS_COLUMNS = [1, 2, 3, 4, 5, 6];
 
 /** @param {unknown} n */
 const minus = (n) => `- ${euro(n)}`;
@@ -125,7 +42,7 @@ function ensureExpenseSummary() {
 export function refreshExpenseSummary(totals = computeSalary()) {
   const line = ensureExpenseSummary();
   if (!line) return;
-  setText(line.querySelector('.expense-summary-label'), pick(EXPENSE_SUMMARY_LABEL));
+  setText(line.querySelector('.expense-summary-label'), t('salary.expenseSummary'));
   setText(line.querySelector('.expense-summary-value'), euro(totals.expenses));
 }
 
@@ -211,16 +128,12 @@ export function renderSalaryFigures(figures) {
 export function renderSalaryAllowances() {
   const body = byId('tavorin-extras-body');
   if (!body) return;
-  const tx = pick(EXTRAS_TEXTS);
-  setText('tavorin-extras-title', tx.title);
-  setText('tavorin-extras-intro', tx.intro);
-  setText('tavorin-extras-meal-label', tx.meal);
-  setText('tavorin-extras-travel-label', tx.travel);
-  setText('tavorin-extras-other-label', tx.other);
-  setText('tavorin-extras-total-label', tx.total);
+  setText('tavorin-extras-title', t('salary.extras.title'));
+  setText('tavorin-extras-intro', t('salary.extras.intro'));
+  for (const part of ['meal', 'travel', 'other', 'total']) setText(`tavorin-extras-${part}-label`, t(`salary.extras.${part}`));
   setHtml(
     'tavorin-extras-head',
-    tx.columns.map((c, i) => `<th${i > 0 ? ' class="right"' : ''}>${esc(c)}</th>`).join(''),
+    EXTRAS_COLUMNS.map((n) => `<th${n > 1 ? ' class="right"' : ''}>${esc(t(`salary.extras.column${n}`))}</th>`).join(''),
   );
 
   const b = salaryExpenseBreakdown();
@@ -243,9 +156,10 @@ export function renderSalaryAllowances() {
               `<td class="right amount"><strong>${esc(euro(g.total))}</strong></td></tr>`,
           )
           .join('')
-      : `<tr><td colspan="6" class="muted">${esc(tx.empty)}</td></tr>`,
+      : `<tr><td colspan="6" class="muted">${esc(t('salary.extras.empty'))}</td></tr>`,
   );
-  setText('tavorin-extras-caveat', b.consistent ? tx.caveat : `${tx.caveat} ⚠ ${pick(EXPENSE_CHECK_TEXT)}`);
+  const caveat = t('salary.extras.caveat');
+  setText('tavorin-extras-caveat', b.consistent ? caveat : `${caveat} ⚠ ${t('salary.extras.check')}`);
 }
 
 /** Render step 9: the two payment choices, as the computation reads them. */
@@ -266,10 +180,9 @@ export function renderSalaryPeriod() {
 
 /** Render step 16: the payable split labels by language. */
 export function renderPayableSplitLabels() {
-  const l = pick(PAYABLE_SPLIT_LABELS);
-  setText('tavorin-net-before-label', l.before);
-  setText('tavorin-net-expenses-label', l.expenses);
-  setText('tavorin-net-expenses-summary-label', l.summary);
+  setText('tavorin-net-before-label', t('salary.split.before'));
+  setText('tavorin-net-expenses-label', t('salary.split.expenses'));
+  setText('tavorin-net-expenses-summary-label', t('salary.split.summary'));
 }
 
 /** Operations of this view that markup handlers or tests call, exposed on window. */
