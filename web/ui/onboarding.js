@@ -8,7 +8,7 @@ import { newId, currentYear } from '../app/clock.js';
 import { defaultPaySettings, normalizedPaySettings, contractYearFromDate } from '../app/figures.js';
 import { PAY_SETTING_KEYS } from '../payroll/index.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { appLang } from './format.js';
+import { t, tf } from './format.js';
 import { onLanguageChange } from './i18n.js';
 import { byId, setText } from './dom.js';
 import { show } from './frame.js';
@@ -33,54 +33,6 @@ const HIGHLIGHT_DELAY_MS = 80;
 const HIGHLIGHT_MS = 1800;
 
 const PROFILE_FIELDS = /** @type {const} */ (['firstName', 'lastName', 'birthDate', 'street', 'postalCode', 'city', 'email']);
-
-/** Texts composed by the dialog, by language. */
-const TEXTS = {
-  fr: {
-    steps: ['Mon profil', 'Mon premier contrat', 'Paie du contrat', 'Prêt à commencer'],
-    stepLine: (/** @type {number} */ n, /** @type {string} */ name) => `Étape ${n} sur 4 · ${name}`,
-    next: 'Continuer',
-    finish: 'Terminer et voir mon contrat',
-    noProfile: 'Profil non renseigné',
-    noContract: 'Aucun contrat créé',
-    pay: (/** @type {string} */ limit, /** @type {string} */ ot) => `${limit} h/sem. · HS ${ot} %`,
-    missing: 'La configuration guidée doit créer votre premier contrat. Renseignez au minimum l’agence, les dates et le taux horaire.',
-    endBeforeStart: 'La date de fin du contrat doit être postérieure à la date de début.',
-    noDraft: 'Aucun contrat n’a été préparé. Revenez à l’étape 2.',
-    noDraftAtEnd: 'Le premier contrat n’a pas été préparé. Revenez à l’étape 2.',
-  },
-  de: {
-    steps: ['Mein Profil', 'Mein erster Vertrag', 'Lohn des Vertrags', 'Bereit zum Start'],
-    stepLine: (/** @type {number} */ n, /** @type {string} */ name) => `Schritt ${n} von 4 · ${name}`,
-    next: 'Weiter',
-    finish: 'Fertigstellen und Vertrag ansehen',
-    noProfile: 'Profil nicht ausgefüllt',
-    noContract: 'Kein Vertrag erstellt',
-    pay: (/** @type {string} */ limit, /** @type {string} */ ot) => `${limit} h/Woche · Überzeit ${ot} %`,
-    missing: 'Die geführte Einrichtung muss Ihren ersten Vertrag erstellen. Geben Sie mindestens die Agentur, die Daten und den Stundenlohn an.',
-    endBeforeStart: 'Das Enddatum des Vertrags muss nach dem Startdatum liegen.',
-    noDraft: 'Es wurde kein Vertrag vorbereitet. Kehren Sie zu Schritt 2 zurück.',
-    noDraftAtEnd: 'Der erste Vertrag wurde nicht vorbereitet. Kehren Sie zu Schritt 2 zurück.',
-  },
-  it: {
-    steps: ['Il mio profilo', 'Il mio primo contratto', 'Salario del contratto', 'Pronto per iniziare'],
-    stepLine: (/** @type {number} */ n, /** @type {string} */ name) => `Passo ${n} di 4 · ${name}`,
-    next: 'Continua',
-    finish: 'Termina e visualizza il contratto',
-    noProfile: 'Profilo non compilato',
-    noContract: 'Nessun contratto creato',
-    pay: (/** @type {string} */ limit, /** @type {string} */ ot) => `${limit} h/sett. · Straord. ${ot} %`,
-    missing: 'La configurazione guidata deve creare il tuo primo contratto. Indica almeno l’agenzia, le date e la paga oraria.',
-    endBeforeStart: 'La data di fine del contratto deve essere successiva alla data d’inizio.',
-    noDraft: 'Nessun contratto è stato preparato. Torna al passo 2.',
-    noDraftAtEnd: 'Il primo contratto non è stato preparato. Torna al passo 2.',
-  },
-};
-
-/** The dialog's texts in the interface language. */
-export function onboardingTexts() {
-  return TEXTS[appLang] ?? TEXTS.fr;
-}
 
 function overlay() {
   return byId('onboarding-overlay');
@@ -127,14 +79,13 @@ export function fillOnboarding() {
 
 /** The texts that depend on the step and the language: step line, next button, summary. */
 function drawOnboardingTexts() {
-  const tx = onboardingTexts();
-  setText('ob-step-line', tx.stepLine(onboardingStep, tx.steps[onboardingStep - 1]));
-  setText('ob-next', onboardingStep === 4 ? tx.finish : tx.next);
+  setText('ob-step-line', tf('onboarding.stepLine', { n: onboardingStep, name: t(`onboarding.step${onboardingStep}`) }));
+  setText('ob-next', t(onboardingStep === 4 ? 'onboarding.finish' : 'onboarding.next'));
   if (onboardingStep !== 4) return;
   const name = [obValue('ob-firstName'), obValue('ob-lastName')].filter((s) => s !== '').join(' ');
-  setText('ob-summary-profile', name || tx.noProfile);
-  setText('ob-summary-contract', onboardingDraftContract?.agency || obValue('ob-agency').trim() || tx.noContract);
-  setText('ob-summary-pay', tx.pay(obValue('ob-limit') || '45', obValue('ob-ot') || '25'));
+  setText('ob-summary-profile', name || t('onboarding.noProfile'));
+  setText('ob-summary-contract', onboardingDraftContract?.agency || obValue('ob-agency').trim() || t('onboarding.noContract'));
+  setText('ob-summary-pay', tf('onboarding.pay', { limit: obValue('ob-limit') || '45', ot: obValue('ob-ot') || '25' }));
 }
 
 /** Draws the current step: its section, progress, step line, buttons and summary. */
@@ -208,17 +159,16 @@ function leaveProfileStep() {
 
 /** @returns {boolean} whether the contract could be prepared */
 function leaveContractStep() {
-  const tx = onboardingTexts();
   const agency = obValue('ob-agency').trim();
   const start = obValue('ob-start');
   const end = obValue('ob-end');
   const rate = Number(obValue('ob-rate'));
   if (!agency || !start || !end || !Number.isFinite(rate) || rate <= 0) {
-    tell(tx.missing);
+    tell(t('onboarding.missing'));
     return false;
   }
   if (end < start) {
-    tell(tx.endBeforeStart);
+    tell(t('onboarding.endBeforeStart'));
     return false;
   }
   const prev = onboardingDraftContract;
@@ -249,7 +199,7 @@ function leaveContractStep() {
 function leavePayStep() {
   const draft = onboardingDraftContract;
   if (!draft) {
-    tell(onboardingTexts().noDraft);
+    tell(t('onboarding.noDraft'));
     onboardingStep = 2;
     renderOnboarding();
     return false;
@@ -282,7 +232,7 @@ function highlightContractRow(id) {
 function finishOnboarding() {
   const draft = onboardingDraftContract;
   if (!draft) {
-    tell(onboardingTexts().noDraftAtEnd);
+    tell(t('onboarding.noDraftAtEnd'));
     onboardingStep = 2;
     renderOnboarding();
     return;
