@@ -1,67 +1,47 @@
 // @ts-check
 // Contact dialog: composes a message in the interface language and hands it
 // to the system's mail program as a mailto: address, or copies it.
+import { textIn } from './format.js';
 import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 
 /** The maker's contact address (footer link and mail recipient). */
 export const CONTACT_ADDRESS = 'contact@tavorin.ch';
 
-const TEXTS = {
-  fr: {
-    title: 'Nous contacter', topic: 'Objet de votre message', name: 'Votre nom (facultatif)',
-    reply: 'Votre e-mail (pour la réponse)', message: 'Votre message',
-    note: 'Tavorin fonctionne hors ligne : le bouton ouvre votre logiciel de messagerie avec le message préparé. Vérifiez-le puis cliquez sur Envoyer dans votre messagerie.',
-    submit: 'Préparer l’e-mail', copy: 'Copier le message', copied: 'Message copié.', copyFailed: 'Sélectionnez le message pour le copier.',
-    topics: ['Proposer une idée', 'Signaler un bug', 'Poser une question', 'Autre demande'],
-    placeholder: 'Décrivez votre idée, votre problème ou votre question…',
-  },
-  de: {
-    title: 'Kontakt', topic: 'Betreff', name: 'Ihr Name (optional)', reply: 'Ihre E-Mail-Adresse (für die Antwort)',
-    message: 'Ihre Nachricht',
-    note: 'Tavorin funktioniert offline: Die Schaltfläche öffnet Ihr E-Mail-Programm mit der vorbereiteten Nachricht. Prüfen Sie sie und klicken Sie dann in Ihrem E-Mail-Programm auf Senden.',
-    submit: 'E-Mail vorbereiten', copy: 'Nachricht kopieren', copied: 'Nachricht kopiert.', copyFailed: 'Bitte markieren und kopieren Sie die Nachricht.',
-    topics: ['Idee vorschlagen', 'Fehler melden', 'Frage stellen', 'Sonstige Anfrage'],
-    placeholder: 'Beschreiben Sie Ihre Idee, Ihr Problem oder Ihre Frage…',
-  },
-  it: {
-    title: 'Contattaci', topic: 'Oggetto del messaggio', name: 'Il tuo nome (facoltativo)', reply: 'La tua e-mail (per la risposta)',
-    message: 'Il tuo messaggio',
-    note: 'Tavorin funziona offline: il pulsante apre il programma di posta con il messaggio pronto. Controllalo e premi Invia nel programma di posta.',
-    submit: 'Prepara e-mail', copy: 'Copia il messaggio', copied: 'Messaggio copiato.', copyFailed: 'Seleziona e copia il messaggio.',
-    topics: ['Suggerire un’idea', 'Segnalare un bug', 'Fare una domanda', 'Altro'],
-    placeholder: 'Descrivi la tua idea, il problema o la domanda…',
-  },
-};
-
 const $ = (/** @type {string} */ id) => document.getElementById(id);
 
 /** The dialog's language: the language choice's value when valid, else French. */
-function dialogTexts() {
+function dialogLanguage() {
   const choice = /** @type {HTMLSelectElement | null} */ ($('app-language'));
   const lang = choice?.value;
-  return lang === 'de' || lang === 'it' || lang === 'fr' ? TEXTS[lang] : TEXTS.fr;
+  return lang === 'de' || lang === 'it' ? lang : 'fr';
 }
 
-/** @param {string} id @param {string} text */
-function setText(id, text) {
+/** A keyed text of the dialog in the dialog's language. @param {string} name */
+const text = (name) => textIn(dialogLanguage(), `contact.${name}`);
+
+/** The four topics of the choice, in the dialog's language. */
+const topics = () => [1, 2, 3, 4].map((n) => text(`topic${n}`));
+
+/** @param {string} id @param {string} value */
+function setText(id, value) {
   const el = $(id);
-  if (el && el.textContent !== text) el.textContent = text;
+  if (el && el.textContent !== value) el.textContent = value;
 }
 
 /** Paints the dialog's texts in the current language. */
 export function paintContact() {
-  const tx = dialogTexts();
-  setText('contact-title', tx.title);
-  setText('contact-note', tx.note);
-  setText('contact-topic-label', tx.topic);
-  setText('contact-name-label', tx.name);
-  setText('contact-email-label', tx.reply);
-  setText('contact-message-label', tx.message);
-  setText('contact-submit', tx.submit);
-  setText('contact-copy', tx.copy);
+  setText('contact-title', text('title'));
+  setText('contact-note', text('note'));
+  setText('contact-topic-label', text('topic'));
+  setText('contact-name-label', text('name'));
+  setText('contact-email-label', text('reply'));
+  setText('contact-message-label', text('message'));
+  setText('contact-submit', text('submit'));
+  setText('contact-copy', text('copy'));
+  const names = topics();
   const topic = /** @type {HTMLSelectElement | null} */ ($('contact-topic'));
-  if (topic) [...topic.options].forEach((o, i) => { if (tx.topics[i] !== undefined) o.textContent = tx.topics[i]; });
-  $('contact-message')?.setAttribute('placeholder', tx.placeholder);
+  if (topic) [...topic.options].forEach((o, i) => { if (names[i] !== undefined) o.textContent = names[i]; });
+  $('contact-message')?.setAttribute('placeholder', text('placeholder'));
 }
 
 /**
@@ -69,15 +49,14 @@ export function paintContact() {
  * @returns {{ subject: string, body: string }}
  */
 export function composeContactMessage() {
-  const tx = dialogTexts();
   const topic = /** @type {HTMLSelectElement} */ ($('contact-topic'));
-  const topicText = tx.topics[Math.max(0, topic.selectedIndex)] ?? '';
+  const topicText = topics()[Math.max(0, topic.selectedIndex)] ?? '';
   const value = (/** @type {string} */ id) => /** @type {HTMLInputElement} */ ($(id)).value.trim();
   const body = [
     'Tavorin V7.37',
-    `${tx.topic} : ${topicText}`,
-    `${tx.name} : ${value('contact-name') || '—'}`,
-    `${tx.reply} : ${value('contact-email')}`,
+    `${text('topic')} : ${topicText}`,
+    `${text('name')} : ${value('contact-name') || '—'}`,
+    `${text('reply')} : ${value('contact-email')}`,
     '',
     value('contact-message'),
   ].join('\n');
@@ -121,18 +100,17 @@ export function closeContact() {
 }
 
 async function copyContact() {
-  const tx = dialogTexts();
   const { subject, body } = composeContactMessage();
   const status = $('contact-status');
   try {
     if (!navigator.clipboard?.writeText) throw new Error('clipboard unavailable');
     await navigator.clipboard.writeText(`${subject}\n\n${body}`);
-    if (status) status.textContent = tx.copied;
+    if (status) status.textContent = text('copied');
   } catch {
     const message = /** @type {HTMLTextAreaElement | null} */ ($('contact-message'));
     message?.focus();
     message?.select();
-    if (status) status.textContent = tx.copyFailed;
+    if (status) status.textContent = text('copyFailed');
   }
 }
 
