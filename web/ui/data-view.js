@@ -22,7 +22,7 @@ import {
 } from '../app/backup.js';
 import { compute } from '../app/figures.js';
 import { onLanguageChange } from './i18n.js';
-import { t, num } from './format.js';
+import { t, num, textIn } from './format.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
 import { byId, setText } from './dom.js';
 import { offerFile, failureReason } from './downloads.js';
@@ -151,33 +151,6 @@ async function restoreBackupText(text) {
 }
 
 // ---------------------------------------------------------------- before-update panel
-const UPDATE_TEXTS = {
-  fr: {
-    title: 'Avant toute mise à jour Windows',
-    warning:
-      'Avant d’installer une nouvelle version de Tavorin, téléchargez votre sauvegarde JSON et conservez-la en lieu sûr. Après la mise à jour, vérifiez que vos contrats et vos heures sont toujours présents.',
-    backup: 'Télécharger ma sauvegarde JSON',
-    quit: 'Fermer l’application',
-    note: 'Conseil : sauvegardez avant chaque installation, même si vos données sont normalement conservées.',
-  },
-  de: {
-    title: 'Vor jedem Windows-Update',
-    warning:
-      'Laden Sie vor der Installation einer neuen Tavorin-Version Ihre JSON-Sicherung herunter und bewahren Sie sie sicher auf. Prüfen Sie nach dem Update, ob Ihre Verträge und Stunden noch vorhanden sind.',
-    backup: 'JSON-Sicherung herunterladen',
-    quit: 'Anwendung schließen',
-    note: 'Empfehlung: Erstellen Sie vor jeder Installation eine Sicherung, auch wenn Ihre Daten normalerweise erhalten bleiben.',
-  },
-  it: {
-    title: 'Prima di ogni aggiornamento Windows',
-    warning:
-      'Prima di installare una nuova versione di Tavorin, scarica un backup JSON e conservalo in un luogo sicuro. Dopo l’aggiornamento, verifica che i tuoi contratti e le tue ore siano ancora presenti.',
-    backup: 'Scarica backup JSON',
-    quit: 'Chiudi applicazione',
-    note: 'Consiglio: esegui un backup prima di ogni installazione, anche se normalmente i dati vengono conservati.',
-  },
-};
-
 /** The language of the panel: the language choice, else the document's, else French. */
 function updatePanelLanguage() {
   const choice = /** @type {HTMLSelectElement | null} */ (byId('app-language'));
@@ -193,12 +166,10 @@ function hostQuit() {
 
 /** Writes the before-update panel in the interface language; the quit button only with a host quit. */
 export function paintUpdateTools() {
-  const tx = UPDATE_TEXTS[updatePanelLanguage()];
-  setText('tavorin-pc-update-title', tx.title);
-  setText('tavorin-pc-update-warning', tx.warning);
-  setText('tavorin-pc-update-backup', tx.backup);
-  setText('tavorin-pc-update-quit', tx.quit);
-  setText('tavorin-pc-update-note', tx.note);
+  const lang = updatePanelLanguage();
+  for (const part of ['title', 'warning', 'backup', 'quit', 'note']) {
+    setText(`tavorin-pc-update-${part}`, textIn(lang, `update.${part}`));
+  }
   const quit = byId('tavorin-pc-update-quit');
   if (quit) quit.hidden = !hostQuit();
 }
