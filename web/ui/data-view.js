@@ -72,7 +72,7 @@ export async function erase() {
 /**
  * A restore message in the interface language: its keyed label with the
  * {placeholders} filled, numbers in the interface's notation.
- * @type {import('../store/backup.js').RestoreSay}
+ * @type {import('../app/types.js').RestoreSay}
  */
 function restoreText(key, values = {}) {
   return t(key).replace(/\{(\w+)\}/g, (whole, name) => {
@@ -134,7 +134,7 @@ async function restoreBackupBytes(bytes) {
 
 /**
  * After a restore: both copies take the restored record, then the page starts again on it.
- * @param {import('../store/backup.js').RestoreResult} result
+ * @param {import('../app/types.js').RestoreResult} result
  */
 async function finishRestore(result) {
   if (result.status !== 'restored' || !result.record) return;
