@@ -68,7 +68,7 @@ async function start() {
   document.documentElement.dataset.started = '1';
 }
 
-const { euro, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } = fmt;
+const { chf, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } = fmt;
 Object.assign(
   window,
   {
@@ -80,7 +80,8 @@ Object.assign(
     closeMobileMore,
     save: store.save,
     t,
-    euro,
+    // Named for the currency of an early version; it formats Swiss francs.
+    euro: chf,
     h,
     monthLabel,
     dayName,

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { detectLanguage, translateUiLiteral, monthValues } from '../../web/ui/i18n.js';
-import { setAppLangValue, euro, h, dayName, monthLabel, t, tf, textIn, esc, currentMonth } from '../../web/ui/format.js';
+import { setAppLangValue, chf, h, dayName, monthLabel, t, tf, textIn, esc, currentMonth } from '../../web/ui/format.js';
 
 test('translateUiLiteral applies its rules in order', () => {
   const preview = 'Base BVG calculée automatiquement : CHF 23.40/h · Retenue BVG estimée : CHF 2.34/h';
@@ -57,11 +57,11 @@ test('the month list runs from January 2000 to December 2100', () => {
 });
 
 test('formatting follows the interface language', () => {
-  const zero = { fr: euro(0, 'fr-CH'), de: euro(0, 'de-CH'), it: euro(0, 'it-CH') };
+  const zero = { fr: chf(0, 'fr-CH'), de: chf(0, 'de-CH'), it: chf(0, 'it-CH') };
   for (const lang of ['fr', 'de', 'it']) {
     setAppLangValue(lang);
-    for (const bad of ['', null, undefined, 'abc', {}]) assert.equal(euro(bad), zero[lang], `${lang} euro(${bad})`);
-    assert.match(euro(1234.5), /1.?234[.,]50/);
+    for (const bad of ['', null, undefined, 'abc', {}]) assert.equal(chf(bad), zero[lang], `${lang} chf(${bad})`);
+    assert.match(chf(1234.5), /1.?234[.,]50/);
     assert.match(h(7.25), /^7[.,]25 h$/);
     assert.equal(h(8), '8 h');
     assert.match(h(7.333), /^7[.,]33 h$/);

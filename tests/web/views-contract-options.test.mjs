@@ -3,7 +3,7 @@ import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { memoryStorage, useStorage } from '../../web/store/storage.js';
 import { defaultData, setData } from '../../web/store/store.js';
-import { euro, setAppLangValue } from '../../web/ui/format.js';
+import { chf, setAppLangValue } from '../../web/ui/format.js';
 import { contractOptions } from '../../web/hours/contract-options.js';
 
 const c = (id, start, end, over = {}) => ({ id, agency: `Agence ${id}`, start, end, rate: 35.5, ...over });
@@ -33,8 +33,8 @@ test('contractOptions', () => {
   withContracts([a, c('x', '2025-01-01', '2025-12-31'), b]);
   assert.deepEqual(contractOptions('2026-03-10', 'b'), [
     { value: '', label: 'Choisir le contrat…', selected: false },
-    { value: 'a', label: `Baumont AG · ${euro(35.5)}/h`, selected: false },
-    { value: 'b', label: `Khronos · ${euro(28)}/h`, selected: true },
+    { value: 'a', label: `Baumont AG · ${chf(35.5)}/h`, selected: false },
+    { value: 'b', label: `Khronos · ${chf(28)}/h`, selected: true },
   ]);
 });
 

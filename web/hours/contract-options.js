@@ -2,7 +2,7 @@
 // The contract selector of a day: the contracts covering its date.
 import { recordContracts } from '../app/figures.js';
 import { sameId } from '../payroll/index.js';
-import { euro } from '../ui/format.js';
+import { chf } from '../ui/format.js';
 
 /** @typedef {import('../payroll/types.js').SelectOption} SelectOption */
 
@@ -21,7 +21,7 @@ export function contractOptions(date, selected) {
     { value: '', label: 'Choisir le contrat…', selected: false },
     ...cover.map((c) => ({
       value: String(c.id ?? ''),
-      label: `${c.agency ?? ''} · ${euro(c.rate)}/h`,
+      label: `${c.agency ?? ''} · ${chf(c.rate)}/h`,
       selected: sameId(c.id, selected),
     })),
   ];

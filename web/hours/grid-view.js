@@ -10,7 +10,7 @@ import { now } from '../app/clock.js';
 import { daysForMonth, dateObj, weekKey } from '../payroll/index.js';
 import { contractOptions } from './contract-options.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
-import { currentMonth, dayName, esc, euro, h, monthLabel } from '../ui/format.js';
+import { currentMonth, dayName, esc, chf, h, monthLabel } from '../ui/format.js';
 import { translateUiLiteral } from '../ui/i18n.js';
 import { hoursText, summaryText } from './texts.js';
 import { renderHoursRows } from './saved-list.js';
@@ -88,7 +88,7 @@ function contractCellHtml(row, covered) {
 /** @param {GridRow} row */
 function rateCellHtml(row) {
   const c = rowHasHours(row) ? contractById(row.contractId) : null;
-  return c && covers(c, row.date) ? euro(c.rate) : '–';
+  return c && covers(c, row.date) ? chf(c.rate) : '–';
 }
 
 /** @param {GridRow} row @param {boolean} covered */

@@ -2,7 +2,7 @@
 // The "Journées saisies" list: preview, grid-saved and saved modes, and the
 // notice about worked days without a single applicable contract.
 import { byId, setText } from '../ui/dom.js';
-import { esc, euro, h } from '../ui/format.js';
+import { esc, chf, h } from '../ui/format.js';
 import { dayCountText, hoursText } from './texts.js';
 
 /** @typedef {import('../payroll/types.js').ComputedDay} ComputedDay */
@@ -28,8 +28,8 @@ function listRowHtml(row, mode) {
     `<td class="right amount">${h(row.hours)}</td>` +
     `<td class="right amount">${h(row.normal)}</td>` +
     `<td class="right amount">${h(row.extra)}</td>` +
-    `<td class="right amount">${c ? euro(c.rate) : '–'}</td>` +
-    `<td class="right amount">${c ? `<strong>${euro(row.gross)}</strong>` : '–'}</td>` +
+    `<td class="right amount">${c ? chf(c.rate) : '–'}</td>` +
+    `<td class="right amount">${c ? `<strong>${chf(row.gross)}</strong>` : '–'}</td>` +
     `<td class="right">${last}</td></tr>`
   );
 }

@@ -3,7 +3,7 @@
 // and the preview of the filled form.
 import { setReportProfile, takeReportContract } from '../app/report-profile.js';
 import { requestRender } from '../app/redraw.js';
-import { euro, esc } from '../ui/format.js';
+import { chf, esc } from '../ui/format.js';
 import { byId, setFieldValue, setHtml, setText } from '../ui/dom.js';
 import { REPORT_TEMPLATES, reportTemplateForAgency } from './templates.js';
 import {
@@ -112,7 +112,7 @@ export function refreshReportSelectors() {
   fillSelect(
     contract,
     contracts.length
-      ? contracts.map((c) => ({ value: String(c.id ?? ''), text: `${c.agency ?? ''} · ${euro(c.rate)}/h` }))
+      ? contracts.map((c) => ({ value: String(c.id ?? ''), text: `${c.agency ?? ''} · ${chf(c.rate)}/h` }))
       : [{ value: '', text: STATUS.noContract }],
   );
 }

@@ -6,7 +6,7 @@ import { newId } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
 import { PAY_SETTING_KEYS, bvgCoordForYear, numberOrZero } from '../payroll/index.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { esc, euro, t, textIn } from './format.js';
+import { esc, chf, t, textIn } from './format.js';
 import { byId, delegate, setHtml, setText } from './dom.js';
 import { applyElementLanguages, onLanguageChange, translateUiTree } from './i18n.js';
 import {
@@ -129,7 +129,7 @@ export function updateContractBvgPreview() {
   setText('contract-bvg-coord-hint', coordHintText(manual, year, auto));
   const { base, deduction } = bvgPreviewFigures(value('rate'), value('pay_bvgCoord'), value('pay_bvgRate'));
   const preview = byId('contract-bvg-preview');
-  setText(preview, `Base BVG calculée automatiquement : ${euro(base)}/h · Retenue BVG estimée : ${euro(deduction)}/h`);
+  setText(preview, `Base BVG calculée automatiquement : ${chf(base)}/h · Retenue BVG estimée : ${chf(deduction)}/h`);
   if (preview) translateUiTree(preview);
 }
 
@@ -289,7 +289,7 @@ export function renderContractList() {
         `<td class="amount">${esc(c.start)}</td>` +
         `<td class="amount">${esc(c.end)}</td>` +
         `<td>${esc(reportTemplateLabel(c.reportTemplate))}</td>` +
-        `<td class="amount right"><strong translate="no">${esc(euro(numberOrZero(c.rate)))}</strong></td>` +
+        `<td class="amount right"><strong translate="no">${esc(chf(numberOrZero(c.rate)))}</strong></td>` +
         `<td class="contract-row-actions">` +
         `<button type="button" class="btn btn-small" data-action="edit" data-id="${id}">Modifier</button>` +
         `<button type="button" class="btn btn-small" data-action="duplicate" data-id="${id}" title="${dupTitle}"` +

@@ -15,7 +15,7 @@ import { dashboardContractCount, monthlyNetOfChartYear, computeDashboard } from 
 import { currentYear } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
 import { MONTH_PATTERN, numberOrZero } from '../payroll/index.js';
-import { t, euro, num, h, currentMonth, esc } from './format.js';
+import { t, chf, num, h, currentMonth, esc } from './format.js';
 import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
 import { afterLanguageApplied, onLanguageChange } from './i18n.js';
 import { openOnboarding, dismissOnboarding, onboardingDismissedThisSession } from './onboarding.js';
@@ -178,21 +178,21 @@ export function renderDashboardFigures(figures) {
   const d = figures.dash;
   const r = figures.reserves;
   setText('d-hours', h(d.hours));
-  setText('d-gross', euro(d.gross));
-  setText('d-net', euro(d.net));
+  setText('d-gross', chf(d.gross));
+  setText('d-net', chf(d.net));
   setText('d-ot', h(d.extra));
   setText('d-contracts', String(dashboardContractCount()));
-  setText('d-bonus', euro(d.bonus));
-  setText('d-base', euro(d.basisWage || d.base));
-  setText('d-bonus-gross', euro(d.bonus));
-  setText('d-gross-total', euro(d.gross));
-  setText('d-net-est', euro(d.net));
-  setText('d-holiday-copy', euro(r.holidayEarned));
-  setText('d-holiday-demand', euro(r.holidayRequested));
-  setText('d-holiday-balance', euro(r.holidayBalance));
-  setText('d-13-copy', euro(r.thirteenthEarned));
-  setText('d-13-demand', euro(r.thirteenthRequested));
-  setText('d-13-balance', euro(r.thirteenthBalance));
+  setText('d-bonus', chf(d.bonus));
+  setText('d-base', chf(d.basisWage || d.base));
+  setText('d-bonus-gross', chf(d.bonus));
+  setText('d-gross-total', chf(d.gross));
+  setText('d-net-est', chf(d.net));
+  setText('d-holiday-copy', chf(r.holidayEarned));
+  setText('d-holiday-demand', chf(r.holidayRequested));
+  setText('d-holiday-balance', chf(r.holidayBalance));
+  setText('d-13-copy', chf(r.thirteenthEarned));
+  setText('d-13-demand', chf(r.thirteenthRequested));
+  setText('d-13-balance', chf(r.thirteenthBalance));
   refreshSlogan();
 }
 
@@ -221,7 +221,7 @@ export function renderDashboardCharts(dash = computeDashboard()) {
           const on = m.index === active;
           const value = m.net !== 0 ? `${num(Math.round(m.net))} CHF` : '';
           return (
-            `<div class="bar-col${on ? ' active' : ''}" title="${esc(`${m.label} : ${euro(m.net)}`)}">` +
+            `<div class="bar-col${on ? ' active' : ''}" title="${esc(`${m.label} : ${chf(m.net)}`)}">` +
             `<span class="bar-value">${esc(value)}</span>` +
             `<span class="bar${on ? ' active' : ''}" style="height:${heights[i]}px"></span>` +
             `<span class="bar-label">${esc(m.label)}</span></div>`

@@ -2,7 +2,7 @@
 // The diagnostic panel of the data view: runs the checks and writes the
 // summary and one line per check.
 import { diagnosticChecks as runChecks } from '../app/figures.js';
-import { appLang, esc, euro, h, I18N, monthLabel, num } from './format.js';
+import { appLang, esc, chf, h, I18N, monthLabel, num } from './format.js';
 
 /**
  * @typedef {import('../payroll/diagnostics.js').DiagnosticDetail} DiagnosticDetail
@@ -43,9 +43,9 @@ export function diagText(key, values = {}) {
 /** How the figures of each detail are written; other values are written as they are. */
 /** @type {Record<string, Record<string, (v: any) => string>>} */
 const DETAIL_FORMATS = {
-  globalDetail: { hours: h, gross: euro, bvg: euro },
-  dashboardDetail: { month: monthLabel, hours: num, gross: euro },
-  payRefDetail: { gross: euro, bvg: euro },
+  globalDetail: { hours: h, gross: chf, bvg: chf },
+  dashboardDetail: { month: monthLabel, hours: num, gross: chf },
+  payRefDetail: { gross: chf, bvg: chf },
   weekDetail: { extra: num },
 };
 

@@ -91,7 +91,7 @@ function asNumber(n) {
  * @param {unknown} n
  * @param {string} [locale]
  */
-export function euro(n, locale = localeForLang()) {
+export function chf(n, locale = localeForLang()) {
   const f = cached(`cur:${locale}`, () =>
     new Intl.NumberFormat(locale, { style: 'currency', currency: 'CHF', minimumFractionDigits: 2, maximumFractionDigits: 2 }),
   );

@@ -5,7 +5,7 @@
 import { data } from '../app/record.js';
 import { currentYear } from '../app/clock.js';
 import { contractYearFromDate } from '../app/figures.js';
-import { appLang, euro, t } from './format.js';
+import { appLang, chf, t } from './format.js';
 import { byId, setText, fieldValue } from './dom.js';
 import { bvgAgeAid, lppEstimate } from './lpp-rules.js';
 
@@ -50,7 +50,7 @@ export function toggleBvgHelp() {
 }
 
 /** @param {number | undefined} n amounts of the estimate are always written the fr-CH way */
-const money = (n) => (n === undefined ? '—' : euro(n, 'fr-CH'));
+const money = (n) => (n === undefined ? '—' : chf(n, 'fr-CH'));
 
 /** Recomputes the arithmetic estimate of the detail section. */
 export function updateLppEstimate() {

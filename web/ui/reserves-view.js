@@ -9,7 +9,7 @@ import {
 } from '../app/reserves.js';
 import { requestRender } from '../app/redraw.js';
 import { sameId } from '../payroll/index.js';
-import { euro, esc, t } from './format.js';
+import { chf, esc, t } from './format.js';
 import { byId, setText, setHtml, delegate } from './dom.js';
 
 /**
@@ -142,7 +142,7 @@ function historyRow(r) {
     `<tr><td class="amount" translate="no">${esc(r.date)}</td>` +
     `<td translate="no">${agency ? esc(agency) : '—'}</td>` +
     `<td>${r.type === 'holiday' ? 'Vacances' : '13e mois'}</td>` +
-    `<td class="right amount" translate="no"><strong>${esc(euro(r.amount))}</strong></td>` +
+    `<td class="right amount" translate="no"><strong>${esc(chf(r.amount))}</strong></td>` +
     `<td><span class="status ${paid ? 'status-paid' : 'status-requested'}">${paid ? 'Versé' : 'Demandé'}</span></td>` +
     `<td translate="no">${esc(r.note)}</td>` +
     `<td><div class="row-actions">${toggle}` +
@@ -159,15 +159,15 @@ export function renderReserves(all) {
   if (!byId('r-total-balance')) return;
   all ??= compute();
   const s = reserveStats(all);
-  setText('r-holiday-earned', euro(s.holidayEarned));
-  setText('r-holiday-requested', euro(s.holidayRequested));
-  setText('r-holiday-paid', euro(s.holidayPaid));
-  setText('r-holiday-balance', euro(s.holidayBalance));
-  setText('r-13-earned', euro(s.thirteenthEarned));
-  setText('r-13-requested', euro(s.thirteenthRequested));
-  setText('r-13-paid', euro(s.thirteenthPaid));
-  setText('r-13-balance', euro(s.thirteenthBalance));
-  setText('r-total-balance', euro(s.totalBalance));
+  setText('r-holiday-earned', chf(s.holidayEarned));
+  setText('r-holiday-requested', chf(s.holidayRequested));
+  setText('r-holiday-paid', chf(s.holidayPaid));
+  setText('r-holiday-balance', chf(s.holidayBalance));
+  setText('r-13-earned', chf(s.thirteenthEarned));
+  setText('r-13-requested', chf(s.thirteenthRequested));
+  setText('r-13-paid', chf(s.thirteenthPaid));
+  setText('r-13-balance', chf(s.thirteenthBalance));
+  setText('r-total-balance', chf(s.totalBalance));
 
   const select = /** @type {HTMLSelectElement | null} */ (byId('reserve-contract'));
   if (select) {
@@ -197,11 +197,11 @@ export function renderReserves(all) {
             (g) =>
               `<tr><td translate="no"><strong>${esc(g.contract.agency)}</strong>` +
               `<div class="small muted">${esc(g.contract.start)} → ${esc(g.contract.end)}</div></td>` +
-              `<td class="right amount" translate="no">${esc(euro(g.holidayEarned))}</td>` +
-              `<td class="right amount" translate="no">${esc(euro(g.holidayPaid))}</td>` +
-              `<td class="right amount" translate="no">${esc(euro(g.thirteenthEarned))}</td>` +
-              `<td class="right amount" translate="no">${esc(euro(g.thirteenthPaid))}</td>` +
-              `<td class="right amount" translate="no"><strong>${esc(euro(g.balance))}</strong></td></tr>`,
+              `<td class="right amount" translate="no">${esc(chf(g.holidayEarned))}</td>` +
+              `<td class="right amount" translate="no">${esc(chf(g.holidayPaid))}</td>` +
+              `<td class="right amount" translate="no">${esc(chf(g.thirteenthEarned))}</td>` +
+              `<td class="right amount" translate="no">${esc(chf(g.thirteenthPaid))}</td>` +
+              `<td class="right amount" translate="no"><strong>${esc(chf(g.balance))}</strong></td></tr>`,
           )
           .join('')
       : '<tr><td colspan="6" class="muted">Aucun contrat enregistré.</td></tr>',

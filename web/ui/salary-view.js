@@ -5,7 +5,7 @@ import { salaryMonth, setSalaryMonth } from '../app/view-state.js';
 import { salaryFigures, salaryExpenseBreakdown, computeSalary } from '../app/figures.js';
 import { setPaymentChoice } from '../app/payment.js';
 import { requestRender } from '../app/redraw.js';
-import { euro, h, monthLabel, currentMonth, esc, t } from './format.js';
+import { chf, h, monthLabel, currentMonth, esc, t } from './format.js';
 import { byId, setText, setHtml, setFieldValue } from './dom.js';
 import { onLanguageChange } from './i18n.js';
 
@@ -16,9 +16,9 @@ import { onLanguageChange } from './i18n.js';
 const EXTRAS_COLUMNS = [1, 2, 3, 4, 5, 6];
 
 /** @param {unknown} n */
-const minus = (n) => `- ${euro(n)}`;
+const minus = (n) => `- ${chf(n)}`;
 /** @param {unknown} n */
-const plus = (n) => `+ ${euro(n)}`;
+const plus = (n) => `+ ${chf(n)}`;
 
 /** The allowance line placed once right after the four cards. */
 function ensureExpenseSummary() {
@@ -43,7 +43,7 @@ export function refreshExpenseSummary(totals = computeSalary()) {
   const line = ensureExpenseSummary();
   if (!line) return;
   setText(line.querySelector('.expense-summary-label'), t('salary.expenseSummary'));
-  setText(line.querySelector('.expense-summary-value'), euro(totals.expenses));
+  setText(line.querySelector('.expense-summary-value'), chf(totals.expenses));
 }
 
 /** @param {'holiday' | 'thirteenth'} field @param {string} value */
@@ -82,46 +82,46 @@ export function renderSalaryFigures(figures) {
   if (!byId('salary')) return;
   const T = figures.salary;
   const f = salaryFigures(T);
-  setText('s-gross', euro(T.gross));
-  setText('s-ded', euro(T.deductions));
-  setText('s-net', euro(T.net));
-  setText('s-payable', euro(T.payable));
+  setText('s-gross', chf(T.gross));
+  setText('s-ded', chf(T.deductions));
+  setText('s-net', chf(T.net));
+  setText('s-payable', chf(T.payable));
   refreshExpenseSummary(T);
 
-  setText('s-base', euro(T.base));
+  setText('s-base', chf(T.base));
   setText('s-extra-hours', h(T.extra));
-  setText('s-bonus', euro(T.bonus));
-  setText('s-hol', euro(T.holiday));
-  setText('s-public', euro(T.public));
-  setText('s-13', euro(T.thirteenth));
+  setText('s-bonus', chf(T.bonus));
+  setText('s-hol', chf(T.holiday));
+  setText('s-public', chf(T.public));
+  setText('s-13', chf(T.thirteenth));
   setText('tavorin-net-expenses-summary', plus(T.expenses));
-  setText('s-big', euro(T.payable));
+  setText('s-big', chf(T.payable));
 
   setText('s-detail-hours', h(T.hours));
-  setText('s-detail-basis', euro(T.basisWage));
-  setText('s-detail-holiday', euro(T.holiday));
-  setText('s-detail-public', euro(T.public));
-  setText('s-detail-13', euro(T.thirteenth));
-  setText('s-detail-ot', euro(T.bonus));
-  setText('s-detail-gross', euro(T.gross));
+  setText('s-detail-basis', chf(T.basisWage));
+  setText('s-detail-holiday', chf(T.holiday));
+  setText('s-detail-public', chf(T.public));
+  setText('s-detail-13', chf(T.thirteenth));
+  setText('s-detail-ot', chf(T.bonus));
+  setText('s-detail-gross', chf(T.gross));
 
   setText('s-detail-ahv', minus(T.ahv));
   setText('s-detail-alv', minus(T.alv));
   setText('s-detail-nbu', minus(T.nbu));
   setText('s-detail-ktg', minus(T.ktg));
   setText('s-detail-vollzug', minus(T.vollzug));
-  setText('s-detail-bvg-basis', euro(T.bvgBasis));
+  setText('s-detail-bvg-basis', chf(T.bvgBasis));
   setText('s-detail-bvg', minus(T.bvg));
   setText('s-detail-deductions', minus(T.deductions));
 
-  setText('s-detail-holiday-held', euro(f.holidayHeld));
-  setText('s-detail-13-held', euro(f.thirteenthHeld));
-  setText('s-detail-reserves', euro(f.totalHeld));
+  setText('s-detail-holiday-held', chf(f.holidayHeld));
+  setText('s-detail-13-held', chf(f.thirteenthHeld));
+  setText('s-detail-reserves', chf(f.totalHeld));
 
-  setText('s-detail-net', euro(T.net));
-  setText('tavorin-net-before', euro(f.netBeforeAllowances));
+  setText('s-detail-net', chf(T.net));
+  setText('tavorin-net-before', chf(f.netBeforeAllowances));
   setText('tavorin-net-expenses', plus(T.expenses));
-  setText('s-detail-payable', euro(T.payable));
+  setText('s-detail-payable', chf(T.payable));
 }
 
 /** Render step 4 (salary part): allowances by contract. */
@@ -137,10 +137,10 @@ export function renderSalaryAllowances() {
   );
 
   const b = salaryExpenseBreakdown();
-  setText('tavorin-extras-meal', euro(b.meal));
-  setText('tavorin-extras-travel', euro(b.travel));
-  setText('tavorin-extras-other', euro(b.other));
-  setText('tavorin-extras-total', euro(b.total));
+  setText('tavorin-extras-meal', chf(b.meal));
+  setText('tavorin-extras-travel', chf(b.travel));
+  setText('tavorin-extras-other', chf(b.other));
+  setText('tavorin-extras-total', chf(b.total));
   setHtml(
     body,
     b.groups.length
@@ -150,10 +150,10 @@ export function renderSalaryAllowances() {
               `<tr><td><strong>${esc(g.contract.agency)}</strong>` +
               `<div class="small muted">${esc(g.contract.start)} — ${esc(g.contract.end)}</div></td>` +
               `<td class="right">${g.days}</td>` +
-              `<td class="right amount">${esc(euro(g.meal))}</td>` +
-              `<td class="right amount">${esc(euro(g.travel))}</td>` +
-              `<td class="right amount">${esc(euro(g.other))}</td>` +
-              `<td class="right amount"><strong>${esc(euro(g.total))}</strong></td></tr>`,
+              `<td class="right amount">${esc(chf(g.meal))}</td>` +
+              `<td class="right amount">${esc(chf(g.travel))}</td>` +
+              `<td class="right amount">${esc(chf(g.other))}</td>` +
+              `<td class="right amount"><strong>${esc(chf(g.total))}</strong></td></tr>`,
           )
           .join('')
       : `<tr><td colspan="6" class="muted">${esc(t('salary.extras.empty'))}</td></tr>`,
