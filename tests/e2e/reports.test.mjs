@@ -258,10 +258,11 @@ test('no template, no saved day, and a contract the form does not take', async (
   assert.equal(await status(chronos.page), 'Aucun contrat correspondant n’a d’heures enregistrées sur cette semaine.');
   assert.deepEqual(inRows(await previewFields(chronos.page), 'kh-date', KHRONOS_Y)[0], ['Mo', '26.08.2024']);
   assert.deepEqual(inRows(await previewFields(chronos.page), 'kh-normal', KHRONOS_Y), []);
-  // In German the week choice is translated; status and contract texts stay French.
+  // A change to German rewords the choices and the status line.
   await chronos.page.evaluate(() => window.setAppLanguage('de'));
   assert.deepEqual(await optionTexts(chronos.page, 'report-week'), ['Woche 2024-W35']);
-  assert.equal(await status(chronos.page), 'Aucun contrat correspondant n’a d’heures enregistrées sur cette semaine.');
+  assert.deepEqual(await optionTexts(chronos.page, 'report-contract'), ['Kein Vertrag in dieser Woche']);
+  assert.equal(await status(chronos.page), 'Kein passender Vertrag hat in dieser Woche erfasste Stunden.');
   assert.deepEqual(chronos.errors, []);
   await chronos.context.close();
 });

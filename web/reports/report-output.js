@@ -1,13 +1,14 @@
 // @ts-check
 // The filled sheet leaves the page: printed on one A4 landscape page, turned
-// into a one-page PDF, handed to the share facility or downloaded.
+// into a one-page PDF, handed to the share facility or saved as a file.
 // The rasteriser and the PDF writer are served with the page, so this works
 // offline and no outside code runs.
+import { hasShell } from '../app/backup.js';
 import { byId, setText } from '../ui/dom.js';
 import { offerFile } from '../ui/downloads.js';
-import { t } from '../ui/format.js';
+import { t, tf } from '../ui/format.js';
 import { buildCurrentReportSheet, safeReportFilePart } from './report-sheets.js';
-import { currentReportTemplate, reportRowsForSelection, reportTemplateInfo } from './report-data.js';
+import { currentReportTemplate, reportRowsForSelection, reportSelection, reportTemplateInfo } from './report-data.js';
 
 /** @type {any} */
 const g = globalThis;
@@ -41,28 +42,27 @@ export function loadPdfLibraries() {
   return librariesLoad;
 }
 
-export const PRINT_IMAGE_ALT = 'Formulaire de rapport';
 export const PRINT_DELAY_MS = 80;
 export const PRINT_MODE_MS = 800;
 export const SHEET_WIDTH_PX = 1123;
 export const SHEET_HEIGHT_PX = 794;
-export const SEND_BUTTON_TEXT = '✉ Générer et envoyer le rapport';
 
-export const MESSAGES = Object.freeze({
-  nothingToPrint: 'Aucune journée à imprimer pour cette sélection.',
-  noRows: 'Aucune journée enregistrée pour ce rapport.',
-  noTemplate: 'Choisissez d’abord un modèle de rapport.',
-  noModule: 'Le module PDF n’est pas disponible. Vérifiez la connexion Internet puis réessayez.',
-  notPrepared: 'Impossible de préparer le rapport.',
-  creating: 'Création du PDF…',
-  sharing: 'Ouverture du partage…',
-  shared: 'Rapport PDF créé et transmis au menu de partage.',
-  downloadedStatus:
-    'Le PDF a été créé et téléchargé. Ce navigateur ne permet pas de joindre automatiquement le fichier à un e-mail.',
-  downloadedAlert:
-    'Le rapport PDF a été créé. Sur ce navigateur, le partage direct de fichiers n’est pas disponible : le PDF vient d’être téléchargé.',
-  failed: 'Impossible de créer ou partager le rapport.',
-});
+/**
+ * The text of a week's option, in the interface language; the report's file
+ * name and share text use it too.
+ * @param {string} key a report week key
+ */
+export function weekOptionText(key) {
+  return tf('reports.weekOption', { week: key });
+}
+
+/**
+ * Whether the report can go to the platform's share menu: a browser that
+ * offers one. The desktop shell has none; there the file is saved.
+ */
+export function hasShareFacility() {
+  return !hasShell() && typeof (/** @type {any} */ (globalThis).navigator?.share) === 'function';
+}
 
 // @page cannot depend on a class, so the A4 landscape page rule exists only
 // while a report is being printed.
@@ -101,7 +101,7 @@ function backgroundImageUrl(el) {
  */
 export function printWeeklyReport() {
   if (!reportRowsForSelection().length) {
-    window.alert(MESSAGES.nothingToPrint);
+    window.alert(t('reports.nothingToPrint'));
     return;
   }
   const root = byId('report-print-root');
@@ -112,7 +112,7 @@ export function printWeeklyReport() {
   // The form as an image element too: background images are often left out of printouts.
   const img = document.createElement('img');
   img.className = 'report-form-image';
-  img.alt = PRINT_IMAGE_ALT;
+  img.alt = t('reports.printAlt');
   const src = backgroundImageUrl(sheet);
   enterPrintMode();
   const openDialog = () =>
@@ -168,12 +168,19 @@ export function writeEllipses(sheet) {
   }
 }
 
-/** The report's file name: Rapport_<template>_<week option>_<employee>.pdf */
+/** The trimmed text of the employee field. */
+function employeeText() {
+  return /** @type {HTMLInputElement | null} */ (byId('report-employee'))?.value.trim() ?? '';
+}
+
+/**
+ * The report's file name in the interface language:
+ * <Rapport>_<template>_<week option>_<employee>.pdf, e.g.
+ * Rapport_Baumont_AG_Semaine_2024-W35_Léa_Dupont.pdf, Rapport_…_Woche_…, Rapporto_…_Settimana_….
+ */
 export function reportFileName() {
-  const weekSelect = /** @type {HTMLSelectElement | null} */ (byId('report-week'));
-  const weekText = weekSelect?.selectedOptions?.[0]?.textContent ?? '';
-  const employee = /** @type {HTMLInputElement | null} */ (byId('report-employee'))?.value.trim() ?? '';
-  const parts = ['Rapport', ...[reportTemplateInfo().label, weekText, employee].map(safeReportFilePart)];
+  const week = reportSelection().week;
+  const parts = [t('reports.fileWord'), ...[reportTemplateInfo().label, week ? weekOptionText(week) : '', employeeText()].map(safeReportFilePart)];
   return `${parts.filter(Boolean).join('_')}.pdf`;
 }
 
@@ -182,12 +189,12 @@ export function reportFileName() {
  * @returns {Promise<File>}
  */
 export async function createReportPdfFile() {
-  if (!reportRowsForSelection().length) throw new Error(MESSAGES.noRows);
-  if (!currentReportTemplate()) throw new Error(MESSAGES.noTemplate);
+  if (!reportRowsForSelection().length) throw new Error(t('reports.noRows'));
+  if (!currentReportTemplate()) throw new Error(t('reports.noTemplate'));
   await loadPdfLibraries();
   const rasterise = g.html2canvas;
   const PdfDocument = g.jspdf?.jsPDF;
-  if (typeof rasterise !== 'function' || typeof PdfDocument !== 'function') throw new Error(MESSAGES.noModule);
+  if (typeof rasterise !== 'function' || typeof PdfDocument !== 'function') throw new Error(t('reports.noModule'));
 
   const holder = document.createElement('div');
   holder.className = 'report-pdf-holder';
@@ -206,7 +213,7 @@ export async function createReportPdfFile() {
   document.body.appendChild(holder);
   try {
     const sheet = /** @type {HTMLElement | null} */ (holder.querySelector('.report-sheet'));
-    if (!sheet) throw new Error(MESSAGES.notPrepared);
+    if (!sheet) throw new Error(t('reports.notPrepared'));
     Object.assign(sheet.style, {
       width: `${SHEET_WIDTH_PX}px`,
       height: `${SHEET_HEIGHT_PX}px`,
@@ -241,55 +248,55 @@ export async function createReportPdfFile() {
 }
 
 /**
- * Creates the report PDF and hands it to the share facility, or downloads
- * it where files cannot be shared.
+ * Creates the report PDF and hands it to the share facility, or saves it
+ * where files cannot be shared.
  * @param {{ saveProfile?: () => void }} [hooks] saves the report profile first
  */
 export async function sendReportEmail(hooks = {}) {
   const button = /** @type {HTMLButtonElement | null} */ (byId('report-email-send'));
-  const before = button?.textContent || SEND_BUTTON_TEXT;
   if (button) {
     button.disabled = true;
-    button.textContent = MESSAGES.creating;
+    button.textContent = t('reports.creating');
   }
   try {
     hooks.saveProfile?.();
     const file = await createReportPdfFile();
-    const employee = /** @type {HTMLInputElement | null} */ (byId('report-employee'))?.value.trim() ?? '';
-    const weekSelect = /** @type {HTMLSelectElement | null} */ (byId('report-week'));
-    const weekText = weekSelect?.selectedOptions?.[0]?.textContent?.trim() ?? '';
+    const employee = employeeText();
+    const week = reportSelection().week;
+    const title = t('reports.shareTitle');
     const shareData = {
-      title: employee ? `Rapport hebdomadaire - ${employee}` : 'Rapport hebdomadaire',
-      text: weekText && !/aucune/i.test(weekText) ? `Rapport hebdomadaire - ${weekText}` : 'Rapport hebdomadaire',
+      title: employee ? `${title} - ${employee}` : title,
+      text: week ? `${title} - ${weekOptionText(week)}` : title,
       files: [file],
     };
     const nav = /** @type {any} */ (navigator);
-    const canShare = typeof nav.share === 'function' && (typeof nav.canShare !== 'function' || nav.canShare({ files: [file] }));
+    const canShare = hasShareFacility() && (typeof nav.canShare !== 'function' || nav.canShare({ files: [file] }));
     if (canShare) {
-      if (button) button.textContent = MESSAGES.sharing;
+      if (button) button.textContent = t('reports.sharing');
       await nav.share(shareData);
-      setText('report-status', MESSAGES.shared);
+      setText('report-status', t('reports.shared'));
     } else {
       const result = await offerFile(file.name, file, file.type);
       if (result.status === 'saved') {
         // The message bar says where the file is and opens its folder.
-        setText('report-status', t('download.saved').replace('{folder}', result.folderName).replace('{name}', result.name));
+        setText('report-status', tf('download.saved', { folder: result.folderName, name: result.name }));
       } else if (result.status === 'failed') {
         setText('report-status', t('download.notSaved'));
       } else {
-        setText('report-status', MESSAGES.downloadedStatus);
-        window.alert(MESSAGES.downloadedAlert);
+        setText('report-status', t('reports.downloadedStatus'));
+        window.alert(t('reports.downloadedAlert'));
       }
     }
   } catch (err) {
     const e = /** @type {any} */ (err);
     if (e?.name === 'AbortError') return;
     console.error(err);
-    window.alert(e?.message || MESSAGES.failed);
+    window.alert(e?.message || t('reports.failed'));
   } finally {
     if (button) {
       button.disabled = false;
-      button.textContent = before;
+      // The button's own text, in the language shown now.
+      button.textContent = t('reports.send');
     }
   }
 }

@@ -1,7 +1,7 @@
 // @ts-check
 // The agencies' forms filled in: the form image as the sheet's background and
 // the report's texts laid over it at fixed positions (percent of the sheet).
-import { esc, num } from '../ui/format.js';
+import { esc, num, t } from '../ui/format.js';
 import {
   currentReportTemplate,
   datesForWeekKey,
@@ -21,7 +21,6 @@ import { reportProfileRecord } from './report-profile.js';
  * @typedef {{ rows: ComputedDay[], week: string, profile: ReportProfile }} SheetContent
  */
 
-export const NO_TEMPLATE_TEXT = 'Choisissez d’abord un modèle de rapport.';
 
 /** Row centres (y %) of Monday to Sunday on each form. */
 export const BAUMONT_ROW_Y = Object.freeze([38.67, 44.34, 50.1, 55.76, 61.47, 67.24, 72.95]);
@@ -138,7 +137,7 @@ export function buildKhronosSheet(variant = 'preview', content = currentSheetCon
 export function buildCurrentReportSheet(variant = 'preview', template = currentReportTemplate()) {
   if (template === 'khronos') return buildKhronosSheet(variant);
   if (template === 'baumont') return buildBaumontSheet(variant);
-  return `<div class="report-empty muted">${esc(NO_TEMPLATE_TEXT)}</div>`;
+  return `<div class="report-empty muted">${esc(t('reports.noTemplate'))}</div>`;
 }
 
 /**

@@ -3,7 +3,7 @@
 // and the preview of the filled form.
 import { setReportProfile, takeReportContract } from '../app/report-profile.js';
 import { requestRender } from '../app/redraw.js';
-import { chf, esc } from '../ui/format.js';
+import { chf, esc, t, tf } from '../ui/format.js';
 import { byId, setFieldValue, setHtml, setText } from '../ui/dom.js';
 import { REPORT_TEMPLATES, reportTemplateForAgency } from './templates.js';
 import {
@@ -36,7 +36,7 @@ import {
   rp,
   safeReportFilePart,
 } from './report-sheets.js';
-import { createReportPdfFile, printWeeklyReport, sendReportEmail } from './report-output.js';
+import { createReportPdfFile, hasShareFacility, printWeeklyReport, sendReportEmail, weekOptionText } from './report-output.js';
 
 /** @typedef {import('../app/types.js').ReportProfile} ReportProfile */
 
@@ -56,13 +56,6 @@ const PROFILE_CONTROLS = [
   ['email', 'report-email'],
 ];
 
-export const STATUS = Object.freeze({
-  noWeek: 'Aucune semaine enregistrée',
-  templateFirst: 'Choisissez un modèle d’abord',
-  noContract: 'Aucun contrat sur cette semaine',
-  noMatchingContract: 'Aucun contrat correspondant n’a d’heures enregistrées sur cette semaine.',
-  noDay: 'Aucune journée pour ce contrat sur la semaine choisie.',
-});
 
 /** @param {string} id */
 const select = (id) => /** @type {HTMLSelectElement | null} */ (byId(id));
@@ -73,8 +66,8 @@ const WRITTEN = new WeakMap();
 
 /**
  * Fills a selector, keeping its choice when still offered, else the first
- * option. The options are rewritten only when they changed or were
- * translated since (their texts are French between two render cycles).
+ * option. The options are written in the interface language and rewritten
+ * only when they changed.
  * @param {HTMLSelectElement} el
  * @param {Array<{ value: string, text: string }>} options
  */
@@ -100,12 +93,12 @@ export function refreshReportSelectors() {
     const weeks = reportWeeks();
     fillSelect(
       week,
-      weeks.length ? weeks.map((key) => ({ value: key, text: `Semaine ${key}` })) : [{ value: '', text: STATUS.noWeek }],
+      weeks.length ? weeks.map((key) => ({ value: key, text: weekOptionText(key) })) : [{ value: '', text: t('reports.noWeek') }],
     );
   }
   if (!contract) return;
   if (!currentReportTemplate()) {
-    fillSelect(contract, [{ value: '', text: STATUS.templateFirst }]);
+    fillSelect(contract, [{ value: '', text: t('reports.templateFirst') }]);
     return;
   }
   const contracts = reportContractsForWeek(week?.value ?? '');
@@ -113,7 +106,7 @@ export function refreshReportSelectors() {
     contract,
     contracts.length
       ? contracts.map((c) => ({ value: String(c.id ?? ''), text: `${c.agency ?? ''} · ${chf(c.rate)}/h` }))
-      : [{ value: '', text: STATUS.noContract }],
+      : [{ value: '', text: t('reports.noContract') }],
   );
 }
 
@@ -133,10 +126,11 @@ export function refreshReportSiteList() {
 function reportStatus(template, week) {
   if (!template) return '';
   const { label } = reportTemplateInfo(template);
-  if (!week) return `Modèle ${label} vierge affiché.`;
-  if (!reportContractsForWeek(week, template).length) return STATUS.noMatchingContract;
+  if (!week) return tf('reports.blank', { label });
+  if (!reportContractsForWeek(week, template).length) return t('reports.noMatchingContract');
   const n = reportRowsForSelection().length;
-  return n ? `${n} journée(s) seront reportée(s) sur le formulaire ${label}.` : STATUS.noDay;
+  if (!n) return t('reports.noDay');
+  return tf(n === 1 ? 'reports.rowsOne' : 'reports.rowsMany', { n, label });
 }
 
 let previewHtml = '';
@@ -155,7 +149,17 @@ export function renderReport() {
       previewHtml = html;
     }
     setText('report-status', reportStatus(template, select('report-week')?.value ?? ''));
+    showSendHelp();
   });
+}
+
+/** The help under the buttons tells what the send button does here: share menu or saved file. */
+function showSendHelp() {
+  const share = hasShareFacility();
+  const shareHelp = byId('report-help-share');
+  const fileHelp = byId('report-help-file');
+  if (shareHelp) shareHelp.hidden = !share;
+  if (fileHelp) fileHelp.hidden = share;
 }
 
 /** Stores the identity block as typed, adds a new site to the suggestions, redraws. */

@@ -273,6 +273,31 @@ export const I18N_DE = {
   'contact.topic3': 'Frage stellen',
   'contact.topic4': 'Sonstige Anfrage',
   'contact.placeholder': 'Beschreiben Sie Ihre Idee, Ihr Problem oder Ihre Frage…',
+  // Reports, data page, backup files and their messages (F2)
+  'reports.weekOption': 'Woche {week}',
+  'reports.noWeek': 'Keine Woche erfasst',
+  'reports.templateFirst': 'Wählen Sie zuerst eine Vorlage',
+  'reports.noContract': 'Kein Vertrag in dieser Woche',
+  'reports.noMatchingContract': 'Kein passender Vertrag hat in dieser Woche erfasste Stunden.',
+  'reports.noDay': 'Für diesen Vertrag ist in der gewählten Woche kein Tag erfasst.',
+  'reports.blank': 'Leere Vorlage {label} angezeigt.',
+  'reports.rowsOne': '{n} Tag wird in das Formular {label} übertragen.',
+  'reports.rowsMany': '{n} Tage werden in das Formular {label} übertragen.',
+  'reports.noTemplate': 'Wählen Sie zuerst eine Rapportvorlage.',
+  'reports.printAlt': 'Rapportformular',
+  'reports.send': '✉ Rapport erstellen und senden',
+  'reports.nothingToPrint': 'Für diese Auswahl gibt es keine Tage zum Drucken.',
+  'reports.noRows': 'Für diesen Rapport ist kein Tag erfasst.',
+  'reports.noModule': 'Das PDF-Modul ist nicht verfügbar. Prüfen Sie die Internetverbindung und versuchen Sie es erneut.',
+  'reports.notPrepared': 'Der Rapport konnte nicht vorbereitet werden.',
+  'reports.creating': 'PDF wird erstellt…',
+  'reports.sharing': 'Teilen wird geöffnet…',
+  'reports.shared': 'PDF-Rapport erstellt und an das Teilen-Menü übergeben.',
+  'reports.downloadedStatus': 'Das PDF wurde erstellt und heruntergeladen. Dieser Browser kann die Datei nicht automatisch an eine E-Mail anhängen.',
+  'reports.downloadedAlert': 'Der PDF-Rapport wurde erstellt. In diesem Browser ist das direkte Teilen von Dateien nicht verfügbar: Das PDF wurde soeben heruntergeladen.',
+  'reports.failed': 'Der Rapport konnte nicht erstellt oder geteilt werden.',
+  'reports.shareTitle': 'Wochenrapport',
+  'reports.fileWord': 'Rapport',
 };
 
 /** French interface text → German. */
@@ -366,7 +391,9 @@ export const UI_TEXT_DE = {
   'E-mail destinataire (facultatif)': 'E-Mail Empfänger (optional)',
   'Imprimer / enregistrer en PDF': 'Drucken / als PDF speichern',
   '✉ Générer et envoyer le rapport': '✉ Rapport erstellen und senden',
-  'Choisissez le modèle correspondant à votre agence. Les dates et les heures enregistrées sont reprises automatiquement dans les cases du formulaire sélectionné. Les champs non utilisés restent vides. Le bouton « Générer et envoyer le rapport » crée automatiquement le PDF puis ouvre le partage du téléphone avec le fichier joint. Choisissez ensuite Mail, Gmail, Outlook ou une autre application.': 'Wählen Sie die Vorlage Ihrer Agentur. Die erfassten Daten und Stunden werden automatisch in die Felder des gewählten Formulars übernommen. Nicht verwendete Felder bleiben leer. Die Schaltfläche « Rapport erstellen und senden » erstellt automatisch das PDF und öffnet danach das Teilen-Menü des Telefons mit der angehängten Datei. Wählen Sie anschliessend Mail, Gmail, Outlook oder eine andere App.',
+  'Choisissez le modèle correspondant à votre agence. Les dates et les heures enregistrées sont reprises automatiquement dans les cases du formulaire sélectionné. Les champs non utilisés restent vides.': 'Wählen Sie die Vorlage Ihrer Agentur. Die erfassten Daten und Stunden werden automatisch in die Felder des gewählten Formulars übernommen. Nicht verwendete Felder bleiben leer.',
+  'Le bouton « Générer et envoyer le rapport » crée automatiquement le PDF puis ouvre le menu de partage avec le fichier joint. Choisissez ensuite Mail, Gmail, Outlook ou une autre application.': 'Die Schaltfläche „Rapport erstellen und senden“ erstellt automatisch das PDF und öffnet danach das Teilen-Menü mit der angehängten Datei. Wählen Sie anschliessend Mail, Gmail, Outlook oder eine andere App.',
+  'Le bouton « Générer et envoyer le rapport » crée le PDF et l’enregistre sur cet ordinateur ; joignez-le ensuite à un e-mail dans votre messagerie.': 'Die Schaltfläche „Rapport erstellen und senden“ erstellt das PDF und speichert es auf diesem Computer; hängen Sie es danach in Ihrem E-Mail-Programm an eine E-Mail an.',
 
   // Salary view
   'Les montants évoluent automatiquement à chaque saisie.': 'Die Beträge aktualisieren sich automatisch bei jeder Erfassung.',

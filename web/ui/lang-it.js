@@ -273,6 +273,31 @@ export const I18N_IT = {
   'contact.topic3': 'Fare una domanda',
   'contact.topic4': 'Altro',
   'contact.placeholder': 'Descrivi la tua idea, il problema o la domanda…',
+  // Reports, data page, backup files and their messages (F2)
+  'reports.weekOption': 'Settimana {week}',
+  'reports.noWeek': 'Nessuna settimana registrata',
+  'reports.templateFirst': 'Scegli prima un modello',
+  'reports.noContract': 'Nessun contratto in questa settimana',
+  'reports.noMatchingContract': 'Nessun contratto corrispondente ha ore registrate in questa settimana.',
+  'reports.noDay': 'Nessuna giornata per questo contratto nella settimana scelta.',
+  'reports.blank': 'Modello {label} vuoto visualizzato.',
+  'reports.rowsOne': '{n} giornata verrà riportata nel modulo {label}.',
+  'reports.rowsMany': '{n} giornate verranno riportate nel modulo {label}.',
+  'reports.noTemplate': 'Scegli prima un modello di rapporto.',
+  'reports.printAlt': 'Modulo di rapporto',
+  'reports.send': '✉ Genera e invia il rapporto',
+  'reports.nothingToPrint': 'Nessuna giornata da stampare per questa selezione.',
+  'reports.noRows': 'Nessuna giornata registrata per questo rapporto.',
+  'reports.noModule': 'Il modulo PDF non è disponibile. Verifica la connessione Internet e riprova.',
+  'reports.notPrepared': 'Impossibile preparare il rapporto.',
+  'reports.creating': 'Creazione del PDF…',
+  'reports.sharing': 'Apertura della condivisione…',
+  'reports.shared': 'Rapporto PDF creato e passato al menu di condivisione.',
+  'reports.downloadedStatus': 'Il PDF è stato creato e scaricato. Questo browser non permette di allegare automaticamente il file a un’e-mail.',
+  'reports.downloadedAlert': 'Il rapporto PDF è stato creato. In questo browser la condivisione diretta dei file non è disponibile: il PDF è appena stato scaricato.',
+  'reports.failed': 'Impossibile creare o condividere il rapporto.',
+  'reports.shareTitle': 'Rapporto settimanale',
+  'reports.fileWord': 'Rapporto',
 };
 
 /** French interface text → Italian. */
@@ -366,7 +391,9 @@ export const UI_TEXT_IT = {
   'E-mail destinataire (facultatif)': 'E-mail destinatario (facoltativo)',
   'Imprimer / enregistrer en PDF': 'Stampa / salva in PDF',
   '✉ Générer et envoyer le rapport': '✉ Genera e invia il rapporto',
-  'Choisissez le modèle correspondant à votre agence. Les dates et les heures enregistrées sont reprises automatiquement dans les cases du formulaire sélectionné. Les champs non utilisés restent vides. Le bouton « Générer et envoyer le rapport » crée automatiquement le PDF puis ouvre le partage du téléphone avec le fichier joint. Choisissez ensuite Mail, Gmail, Outlook ou une autre application.': 'Scegli il modello corrispondente alla tua agenzia. Le date e le ore registrate vengono riprese automaticamente nelle caselle del modulo selezionato. I campi non utilizzati restano vuoti. Il pulsante « Genera e invia il rapporto » crea automaticamente il PDF e poi apre la condivisione del telefono con il file allegato. Scegli quindi Mail, Gmail, Outlook o un’altra app.',
+  'Choisissez le modèle correspondant à votre agence. Les dates et les heures enregistrées sont reprises automatiquement dans les cases du formulaire sélectionné. Les champs non utilisés restent vides.': 'Scegli il modello corrispondente alla tua agenzia. Le date e le ore registrate vengono riprese automaticamente nelle caselle del modulo selezionato. I campi non utilizzati restano vuoti.',
+  'Le bouton « Générer et envoyer le rapport » crée automatiquement le PDF puis ouvre le menu de partage avec le fichier joint. Choisissez ensuite Mail, Gmail, Outlook ou une autre application.': 'Il pulsante «Genera e invia il rapporto» crea automaticamente il PDF e poi apre il menu di condivisione con il file allegato. Scegli quindi Mail, Gmail, Outlook o un’altra app.',
+  'Le bouton « Générer et envoyer le rapport » crée le PDF et l’enregistre sur cet ordinateur ; joignez-le ensuite à un e-mail dans votre messagerie.': 'Il pulsante «Genera e invia il rapporto» crea il PDF e lo salva su questo computer; allegalo poi a un’e-mail nel tuo programma di posta.',
 
   // Salary view
   'Les montants évoluent automatiquement à chaque saisie.': 'Gli importi si aggiornano automaticamente a ogni inserimento.',
