@@ -7,7 +7,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli-dev \
 	libgtest-dev nodejs chromium xvfb xauth xdotool imagemagick x11-utils webkit2gtk-driver \
 	poppler-utils librsvg2-bin desktop-file-utils appstream dpkg-dev file \
-	binutils-mingw-w64-x86-64
+	binutils-mingw-w64-x86-64 dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
 
 .PHONY: all deps build run test bench clean
 

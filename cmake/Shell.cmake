@@ -54,6 +54,7 @@ add_custom_command(
 add_library(tavorin_core STATIC
   src/lib/asset_table.cpp
   src/lib/config.cpp
+  src/lib/dialog_words.cpp
   src/lib/downloads.cpp
   src/lib/languages.cpp
   src/lib/page_server.cpp
@@ -97,6 +98,7 @@ add_library(tavorin_gtk STATIC
   src/platform/gtk/links.cpp
   src/platform/gtk/page_commands.cpp
   src/platform/gtk/page_scheme.cpp
+  src/platform/gtk/script_dialogs.cpp
   src/platform/gtk/shell.cpp
   src/platform/gtk/storage_safe_shutdown.cpp
   src/platform/gtk/web_engine.cpp)

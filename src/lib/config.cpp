@@ -11,10 +11,11 @@ namespace {
 constexpr std::array<std::string_view, 4> kOpenerScope{"mailto:*", "tel:*", "http://*",
                                                        "https://*"};
 
-constexpr std::array<std::string_view, 8> kAppCommands{
-    commands::kRecordLoad,         commands::kRecordSave,  commands::kRecordSnapshots,
-    commands::kRecordSnapshotRead, commands::kRecordKeep,  commands::kRecordRemove,
-    commands::kSaveDownload,       commands::kShowDownload};
+constexpr std::array<std::string_view, 10> kAppCommands{
+    commands::kRecordLoad,         commands::kRecordSave,   commands::kRecordSnapshots,
+    commands::kRecordSnapshotRead, commands::kRecordKeep,   commands::kRecordRemove,
+    commands::kSaveDownload,       commands::kShowDownload, commands::kSetLanguage,
+    commands::kDialogLabels};
 
 }  // namespace
 

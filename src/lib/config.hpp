@@ -91,8 +91,9 @@ std::span<const std::string_view> opener_scope();
 
 std::string command_name(std::string_view plugin, std::string_view command);
 
-// The shell's own commands for the page: the durable copy of the record and its snapshots, and
-// files saved into the Downloads folder. Granted to the window "main" by the set "app:default".
+// The shell's own commands for the page: the durable copy of the record and its snapshots, files
+// saved into the Downloads folder, and the words of the shell's dialogs. Granted to the window
+// "main" by the set "app:default".
 namespace commands {
 inline constexpr std::string_view kRecordLoad = "app|record_load";
 inline constexpr std::string_view kRecordSave = "app|record_save";
@@ -102,6 +103,10 @@ inline constexpr std::string_view kRecordKeep = "app|record_keep";
 inline constexpr std::string_view kRecordRemove = "app|record_remove";
 inline constexpr std::string_view kSaveDownload = "app|save_download";
 inline constexpr std::string_view kShowDownload = "app|show_download";
+// { lang }: the page's language, for the buttons of the shell's dialogs.
+inline constexpr std::string_view kSetLanguage = "app|set_language";
+// { ok, message }: the affirmative button of the confirmation about to show `message`.
+inline constexpr std::string_view kDialogLabels = "app|dialog_labels";
 }  // namespace commands
 std::span<const std::string_view> app_commands();
 

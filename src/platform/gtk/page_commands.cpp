@@ -4,42 +4,16 @@
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 
-#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "lib/config.hpp"
 #include "lib/log.hpp"
+#include "platform/gtk/command_args.hpp"
 #include "platform/gtk/engine_downloads.hpp"
 
 namespace tavorin::gtk {
 namespace {
-
-std::optional<std::string> text_arg(JSCValue* args, const char* name) {
-  if (args == nullptr || !jsc_value_is_object(args)) {
-    return std::nullopt;
-  }
-  g_autoptr(JSCValue) value = jsc_value_object_get_property(args, name);
-  if (value == nullptr || !jsc_value_is_string(value)) {
-    return std::nullopt;
-  }
-  g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(value);
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  return std::string(data != nullptr ? data : "", size);
-}
-
-std::optional<double> number_arg(JSCValue* args, const char* name) {
-  if (args == nullptr || !jsc_value_is_object(args)) {
-    return std::nullopt;
-  }
-  g_autoptr(JSCValue) value = jsc_value_object_get_property(args, name);
-  if (value == nullptr || !jsc_value_is_number(value)) {
-    return std::nullopt;
-  }
-  const double number = jsc_value_to_double(value);
-  return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
-}
 
 // The save's description sent along with the record; nullopt when a field is missing.
 std::optional<SaveMeta> meta_arg(JSCValue* args) {

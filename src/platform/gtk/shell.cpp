@@ -112,7 +112,14 @@ Outcome Shell::set_up_engine(const Config& config, const char* data_dir, const c
   g_autofree char* record_dir = g_build_filename(data_dir, "record", nullptr);
   page_commands_ = std::make_unique<PageCommands>(record_dir, download_names_);
   links_ = std::make_unique<Links>(config);
+  dialogs_ = std::make_unique<ScriptDialogs>(config.identity.product_name);
   bridge_ = std::make_unique<CommandBridge>(config);
+  bridge_->commands().add(commands::kSetLanguage, [this](JSCValue* args, const Reply& reply) {
+    dialogs_->set_language(args, reply);
+  });
+  bridge_->commands().add(commands::kDialogLabels, [this](JSCValue* args, const Reply& reply) {
+    dialogs_->dialog_labels(args, reply);
+  });
   for (const Plugin& plugin : plugins_) {
     if (plugin.name == "opener") {
       bridge_->commands().add(kOpenUrlCommand, [this](JSCValue* args, const Reply& reply) {
@@ -125,8 +132,11 @@ Outcome Shell::set_up_engine(const Config& config, const char* data_dir, const c
         return page_commands_->handle(name, args, reply);
       });
   engine_downloads_ = std::make_unique<EngineDownloads>(download_names_);
-  engine_ = std::make_unique<WebEngine>(WebEngine::Parts{
-      .config = config, .links = *links_, .bridge = *bridge_, .downloads = *engine_downloads_});
+  engine_ = std::make_unique<WebEngine>(WebEngine::Parts{.config = config,
+                                                         .links = *links_,
+                                                         .bridge = *bridge_,
+                                                         .downloads = *engine_downloads_,
+                                                         .dialogs = *dialogs_});
   return engine_->set_up(data_dir, cache_dir);
 }
 

@@ -1,9 +1,9 @@
 // The shell on GTK 3 and WebKitGTK: the Platform of the start-up sequence. It runs the GTK
 // application (one instance per data folder, the main window, stop and raise signals) and puts
 // together the parts that do the rest: the web engine (WebEngine) with the page's scheme
-// (page_scheme), the link opener (Links), the command bridge (CommandBridge) with the page's
-// commands (PageCommands) and the engine's own downloads (EngineDownloads); and the close that
-// keeps local storage (StorageSafeShutdown).
+// (page_scheme), the link opener (Links), the page's dialogs (ScriptDialogs), the command bridge
+// (CommandBridge) with the page's commands (PageCommands) and the engine's own downloads
+// (EngineDownloads); and the close that keeps local storage (StorageSafeShutdown).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -26,6 +26,7 @@
 #include "platform/gtk/instance_lock.hpp"
 #include "platform/gtk/links.hpp"
 #include "platform/gtk/page_commands.hpp"
+#include "platform/gtk/script_dialogs.hpp"
 #include "platform/gtk/storage_safe_shutdown.hpp"
 #include "platform/gtk/web_engine.hpp"
 
@@ -81,6 +82,7 @@ class Shell final : public Platform {
   DownloadNames download_names_;
   std::unique_ptr<PageCommands> page_commands_;
   std::unique_ptr<Links> links_;
+  std::unique_ptr<ScriptDialogs> dialogs_;
   std::unique_ptr<CommandBridge> bridge_;
   std::unique_ptr<EngineDownloads> engine_downloads_;
 

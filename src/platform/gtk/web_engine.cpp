@@ -76,6 +76,7 @@ GRef<WebKitWebView> WebEngine::create_view(bool controlled_by_automation) {
     gtk_drag_dest_unset(GTK_WIDGET(view));
   }
   parts_.links.watch(view);
+  parts_.dialogs.watch(view);
   return owned;
 }
 

@@ -1,6 +1,7 @@
 // The web engine as the page needs it: a context on the fixed per-user data folders, with the
 // page's scheme, the user's languages and the engine's own downloads; the page scripts and the
-// command bridge; the settings. It makes the page's web views. Dropping it drops every engine
+// command bridge; the settings. It makes the page's web views, with their link policy and the
+// application's own script dialogs. Dropping it drops every engine
 // reference it holds, which lets the engine's network process end.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "platform/gtk/engine_downloads.hpp"
 #include "platform/gtk/gobject_ref.hpp"
 #include "platform/gtk/links.hpp"
+#include "platform/gtk/script_dialogs.hpp"
 
 namespace tavorin::gtk {
 
@@ -25,6 +27,7 @@ class WebEngine {
     Links& links;
     CommandBridge& bridge;
     EngineDownloads& downloads;
+    ScriptDialogs& dialogs;
   };
 
   explicit WebEngine(Parts parts) : parts_(parts) {}
