@@ -2,6 +2,7 @@
 // Language choice and the carrying of the French page into German or Italian.
 import { storedLanguage, storeLanguage } from '../app/record.js';
 import { requestRender } from '../app/redraw.js';
+import { tellShellLanguage } from '../app/shell.js';
 import { appLang, setAppLangValue, t, I18N, monthLabel, currentMonth } from './format.js';
 import { UI_TEXT_DE } from './lang-de.js';
 import { UI_TEXT_IT } from './lang-it.js';
@@ -35,6 +36,7 @@ export function settleLanguage() {
   setAppLangValue(lang);
   // When it cannot be stored, the language applies to this run only.
   storeLanguage(lang);
+  tellShellLanguage(lang);
   return lang;
 }
 
@@ -286,6 +288,7 @@ export function setAppLanguage(lang) {
   if (!LANGS.includes(lang)) return;
   setAppLangValue(lang);
   storeLanguage(lang);
+  tellShellLanguage(lang);
   fillMonthSelects();
   // One view that fails on its data must not stop the others from changing language.
   const guarded = (/** @type {() => unknown} */ fn) => {
