@@ -14,7 +14,7 @@ const STORE = 'tavorin-v6-test-vierge';
 const TIME = '2026-03-05T10:00:00';
 const VIEWS = ['dashboard', 'hours', 'reports', 'salary', 'reserves', 'contracts', 'settings', 'data'];
 const RESTORE_Q = 'Remplacer les données actuelles par cette sauvegarde ?';
-const ERASE_Q = 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur ce navigateur ?';
+const ERASE_Q = 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur cet ordinateur ?';
 const VIEW_ERROR = {
   fr: 'Cette section n’a pas pu s’afficher : certaines données sont illisibles. Vos données ne sont pas modifiées ; vous pouvez les sauvegarder dans « Mes données ».',
   de: 'Dieser Bereich konnte nicht angezeigt werden: Einige Daten sind unlesbar. Ihre Daten bleiben unverändert; Sie können sie unter «Meine Daten» sichern.',

@@ -12,7 +12,7 @@ const P = 'tavorin-lpp-contract-v1:';
 const TIME = '2026-09-15T10:00:00';
 const INVALID = 'Fichier de sauvegarde invalide.';
 const RESTORE_Q = 'Remplacer les données actuelles par cette sauvegarde ?';
-const ERASE_Q = 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur ce navigateur ?';
+const ERASE_Q = 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur cet ordinateur ?';
 
 const PROFILE = { firstName: 'Lea', lastName: 'Meier', birthDate: '1990-04-02', street: 'Gasse 1', postalCode: '3000', city: 'Bern', phone: '079 000 00 00', email: 'lea@example.ch' };
 const CONTRACT = {
@@ -210,9 +210,9 @@ test('hours export: BOM, CR LF, the day figures unrounded, ";" replaced', async 
 
 test('before-update panel: texts in the interface language, quit only with a host quit', async () => {
   const TEXTS = {
-    fr: { title: 'Avant toute mise à jour Windows', button: 'Télécharger ma sauvegarde JSON', quit: 'Fermer l’application', note: 'Conseil : sauvegardez avant chaque installation, même si vos données sont normalement conservées.', warning: /^Avant d’installer une nouvelle version de Tavorin, téléchargez votre sauvegarde JSON et conservez-la en lieu sûr\. \S/ },
-    de: { title: 'Vor jedem Windows-Update', button: 'JSON-Sicherung herunterladen', quit: 'Anwendung schließen', note: 'Empfehlung: Erstellen Sie vor jeder Installation eine Sicherung, auch wenn Ihre Daten normalerweise erhalten bleiben.', warning: /^Laden Sie vor der Installation einer neuen Tavorin-Version Ihre JSON-Sicherung herunter und bewahren Sie sie sicher auf\. \S/ },
-    it: { title: 'Prima di ogni aggiornamento Windows', button: 'Scarica backup JSON', quit: 'Chiudi applicazione', note: 'Consiglio: esegui un backup prima di ogni installazione, anche se normalmente i dati vengono conservati.', warning: /^Prima di installare una nuova versione di Tavorin, scarica un backup JSON e conservalo in un luogo sicuro\. \S/ },
+    fr: { title: 'Avant toute mise à jour du système', button: 'Télécharger ma sauvegarde JSON', quit: 'Fermer l’application', note: 'Conseil : sauvegardez avant chaque installation, même si vos données sont normalement conservées.', warning: /^Avant d’installer une nouvelle version de Tavorin, téléchargez votre sauvegarde JSON et conservez-la en lieu sûr\. \S/ },
+    de: { title: 'Vor jedem System-Update', button: 'JSON-Sicherung herunterladen', quit: 'Anwendung schliessen', note: 'Empfehlung: Erstellen Sie vor jeder Installation eine Sicherung, auch wenn Ihre Daten normalerweise erhalten bleiben.', warning: /^Laden Sie vor der Installation einer neuen Tavorin-Version Ihre JSON-Sicherung herunter und bewahren Sie sie sicher auf\. \S/ },
+    it: { title: 'Prima di ogni aggiornamento del sistema', button: 'Scarica backup JSON', quit: 'Chiudi applicazione', note: 'Consiglio: esegui un backup prima di ogni installazione, anche se normalmente i dati vengono conservati.', warning: /^Prima di installare una nuova versione di Tavorin, scarica un backup JSON e conservalo in un luogo sicuro\. \S/ },
   };
   const { page, context } = await openPage(browser, server.url, { time: TIME, storage: { tavorin_test_language: 'it' } });
   const check = async (lang, host) => {

@@ -12,12 +12,14 @@ import {
   tavorinLppRestoreData,
   eraseStoredData,
   restoreFromBytes,
-  INVALID_BACKUP_MESSAGE,
-  RESTORE_QUESTION,
   STORAGE_TEXT_LIMIT,
 } from '../../web/store/backup.js';
 import { compute } from '../../web/app/figures.js';
-import { t, num, setAppLangValue } from '../../web/ui/format.js';
+import { t, setAppLangValue } from '../../web/ui/format.js';
+import { restoreQuestion, restoreProblemText } from '../../web/ui/data-view.js';
+
+const INVALID_BACKUP_MESSAGE = 'Fichier de sauvegarde invalide.';
+const RESTORE_QUESTION = 'Remplacer les données actuelles par cette sauvegarde ?';
 
 const P = 'tavorin-lpp-contract-v1:';
 const DEFAULT_SETTINGS = {
@@ -59,27 +61,32 @@ function testStorage({ quota = Infinity, refuse = () => false } = {}) {
 /** The stored keys and texts, independent of insertion order. */
 const snapshot = (s) => Object.fromEntries([...s.map].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
 
-/** Restores quietly: answers the question with `answer`, records alerts. */
-function restore(text, answer = true) {
+/**
+ * Hooks that word the restore's question and refusals as the data view does, answer the
+ * question with `answer` and record what the user would read.
+ */
+function wordedHooks(answer) {
   const alerts = [];
   const questions = [];
-  const result = restoreFromText(text, {
-    confirm: (q) => (questions.push(q), answer),
-    alert: (m) => alerts.push(m),
+  const hooks = {
+    confirm: (dropped) => (questions.push(restoreQuestion(dropped)), answer),
+    refuse: (problem, bytes) => alerts.push(restoreProblemText(problem, bytes)),
     current: store.data,
-  });
-  return { ...result, alerts, questions };
+  };
+  return { hooks, alerts, questions };
 }
 
-/** The interface's keyed labels with their {placeholders} filled, as the data view passes them. */
-const say = (key, values = {}) => t(key).replace(/\{(\w+)\}/g, (m, name) => (name in values ? (typeof values[name] === 'number' ? num(values[name]) : String(values[name])) : m));
+/** Restores quietly: answers the question with `answer`, records alerts, in French. */
+function restore(text, answer = true) {
+  const { hooks, alerts, questions } = wordedHooks(answer);
+  const result = restoreFromText(text, hooks);
+  return { ...result, alerts, questions };
+}
 
 /** Restores text or bytes with the interface's texts in `lang`. */
 function restoreIn(lang, input, answer = true) {
   setAppLangValue(lang);
-  const alerts = [];
-  const questions = [];
-  const hooks = { confirm: (q) => (questions.push(q), answer), alert: (m) => alerts.push(m), current: store.data, say };
+  const { hooks, alerts, questions } = wordedHooks(answer);
   try {
     const result = typeof input === 'string' ? restoreFromText(input, hooks) : restoreFromBytes(input, hooks);
     return { ...result, alerts, questions };
@@ -158,6 +165,7 @@ test('hours export', () => {
   ];
   const BOM = '\uFEFF';
   const HEADER = 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF';
+  assert.equal(t('csv.header'), HEADER, 'the French header of the export');
   const cases = [
     { name: 'no saved days: the header alone', days: [], lines: [] },
     {
@@ -186,7 +194,7 @@ test('hours export', () => {
   ];
   for (const c of cases) {
     store.setData({ ...store.defaultData(), contracts, days: c.days });
-    const text = csvText(compute().rows);
+    const text = csvText(compute().rows, HEADER);
     assert.ok(text.startsWith(BOM), c.name);
     assert.ok(!text.endsWith('\r\n') && !/[^\r]\n/.test(text), `${c.name}: CR LF between lines only`);
     const lines = text.slice(1).split('\r\n');
@@ -423,8 +431,16 @@ test('entries of the wrong kind are dropped, counted in the question and never s
       assert.ok(loaded.contracts.every((x) => x && typeof x === 'object' && !Array.isArray(x)), name);
     }
   }
-  // The question stays in French before the keyed labels are used.
+  // The store words nothing: it asks with the count of entries left out, and names its refusals.
   useStorage(testStorage());
+  const asked = [];
+  const refused = [];
+  const quiet = { confirm: (dropped) => (asked.push(dropped), false), refuse: (p, bytes) => refused.push([p, bytes]) };
+  restoreFromText(JSON.stringify({ contracts: [], days: [null, 1], settings: {} }), quiet);
+  restoreFromText('{"a":', quiet);
+  restoreFromBytes(Uint8Array.of(0xe9), quiet);
+  assert.deepEqual(asked, [2]);
+  assert.deepEqual(refused, [['not-backup', 5], ['not-utf8', 1]]);
   assert.deepEqual(restore(JSON.stringify({ contracts: [], days: [null], settings: {} })).questions.map((q) => q.split('\n')[0]), [RESTORE_QUESTION]);
 });
 

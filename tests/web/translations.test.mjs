@@ -16,7 +16,7 @@ const FIXED_PAIRS = [
   ['13e mois (%)', '13. Monatslohn (%)', '13ª mensilità (%)'],
   ['BVG-Abzug (%)', 'BVG-Abzug (%)', 'Deduzione BVG/LPP (%)'],
   ['Vollzug AN (%)', 'Vollzug AN (%)', "Contributo d'esecuzione dip. (%)"],
-  ['Diagnostic V5', 'V5-Diagnose', 'Diagnostica V5'],
+  ['Diagnostic', 'Diagnose', 'Diagnostica'],
   [
     '📱 Sur téléphone, chaque jour apparaît sous forme de fiche. Faites défiler les semaines puis appuyez sur « Enregistrer toute la grille ».',
     '📱 Auf dem Smartphone erscheint jeder Tag als Karte. Scrollen Sie durch die Wochen und tippen Sie danach auf « Ganzes Raster speichern ».',

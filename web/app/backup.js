@@ -5,17 +5,12 @@ import { setData } from '../store/store.js';
 import { saveBeforeReload } from '../store/recovery.js';
 
 export {
-  BACKUP_FILE_NAME,
   BACKUP_TYPE,
-  CSV_FILE_NAME,
   CSV_TYPE,
-  ERASE_QUESTION,
   BACKUP_READ_LIMIT,
-  RESTORE_TEXT,
   backupText,
   csvText,
   eraseStoredData,
-  refusalMessage,
   restoreFromBytes,
   tavorinLppBackupData,
   tavorinLppRestoreData,

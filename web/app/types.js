@@ -9,7 +9,7 @@
  * @typedef {import('../store/recovery.js').StartOutcome} StartOutcome
  * @typedef {import('../store/recovery.js').Conflict} Conflict
  * @typedef {import('../store/recovery.js').CopySummary} CopySummary
- * @typedef {import('../store/backup.js').RestoreSay} RestoreSay
+ * @typedef {import('../store/backup.js').RestoreProblem} RestoreProblem
  * @typedef {import('../store/backup.js').RestoreResult} RestoreResult
  */
 

@@ -2,19 +2,15 @@
 // The backup file, its restore, the hours export and the erase, over the
 // storage accessor. Restore and erase change several keys as one unit: when
 // the storage refuses any change, every key already touched is put back.
+// Nothing here is worded: the restore names its outcome and the view says it
+// in the user's language; file names and the export's header come from it too.
 import { readKey, writeKey, removeKey, storageKeys } from './storage.js';
 import { STORE, LPP_PREFIX, data, defaults, defaultData, completeContractTexts, storedLppPreferences } from './store.js';
 
 /** @typedef {import('./store.js').AppData} AppData */
 
-export const BACKUP_FILE_NAME = 'Tavorin_sauvegarde.json';
 export const BACKUP_TYPE = 'application/json';
-export const CSV_FILE_NAME = 'Tavorin_heures.csv';
 export const CSV_TYPE = 'text/csv;charset=utf-8';
-export const CSV_HEADER = 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF';
-export const INVALID_BACKUP_MESSAGE = 'Fichier de sauvegarde invalide.';
-export const RESTORE_QUESTION = 'Remplacer les données actuelles par cette sauvegarde ?';
-export const ERASE_QUESTION = 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur ce navigateur ?';
 
 /**
  * The web storage of Chromium and WebKit holds about 5 million UTF-16
@@ -28,17 +24,6 @@ export const MAX_JSON_DEPTH = 200;
 /** A file larger than this is refused unread: once decoded it could never fit the storage. */
 export const BACKUP_READ_LIMIT = 100_000_000;
 
-/** Keyed labels of the restore's messages; the page passes their texts (hooks.say). */
-export const RESTORE_TEXT = Object.freeze({
-  invalid: 'restore.invalid',
-  question: 'restore.question',
-  unreadableOne: 'restore.unreadableOne',
-  unreadableMany: 'restore.unreadableMany',
-  notUtf8: 'restore.notUtf8',
-  tooDeep: 'restore.tooDeep',
-  tooLarge: 'restore.tooLarge',
-  newerVersion: 'restore.newerVersion',
-});
 /** The newest backup version this page writes and reads. */
 const BACKUP_VERSION = 2;
 const DAY_DATE = /^\d{4}-\d{2}-\d{2}$/;
@@ -94,12 +79,14 @@ function csvTextField(value) {
 }
 
 /**
- * The hours export of computed days (rows in date order, as compute() gives them).
+ * The hours export of computed days (rows in date order, as compute() gives them), under the
+ * header line the caller gives (seven ";"-separated column names in the user's language).
  * String(number) is JavaScript's shortest round-trip form, with a point and no grouping.
  * @param {ReadonlyArray<Record<string, any>>} rows
+ * @param {string} header
  */
-export function csvText(rows) {
-  const lines = [CSV_HEADER];
+export function csvText(rows, header) {
+  const lines = [header];
   for (const row of rows) {
     const c = row.contract;
     lines.push(
@@ -319,43 +306,20 @@ export function tavorinLppRestoreData(prefs) {
 }
 
 /**
+ * What stopped a restore: a refusal of the file before the question, or 'not-stored' when the
+ * storage refused the writes after the user agreed (nothing changed then either).
+ * @typedef {RestoreRefusal | 'not-stored'} RestoreProblem
  * @typedef {{ status: 'invalid' | 'declined' | 'refused' | 'restored', reason?: RestoreRefusal,
  *   dropped?: number, record?: AppData }} RestoreResult
- * @typedef {(key: string, values?: Record<string, string | number>) => string} RestoreSay
- * @typedef {{ confirm?: (q: string) => boolean, alert?: (m: string) => void, current?: AppData,
- *   say?: RestoreSay, fileBytes?: number }} RestoreHooks
+ * @typedef {{
+ *   confirm: (dropped: number) => boolean,
+ *   refuse: (problem: RestoreProblem, fileBytes: number) => void,
+ *   current?: AppData,
+ *   fileBytes?: number,
+ * }} RestoreHooks
+ * `confirm` asks whether to replace the current data, `dropped` being the count of entries
+ * left out; `refuse` tells why nothing was restored. The view words both.
  */
-
-/** The two texts older than the keyed labels, for callers that pass no `say`. */
-const FRENCH_FALLBACK = { [RESTORE_TEXT.invalid]: INVALID_BACKUP_MESSAGE, [RESTORE_TEXT.question]: RESTORE_QUESTION };
-
-/** @type {RestoreSay} */
-function fallbackSay(key, values = {}) {
-  const own = /** @type {Record<string, string>} */ (FRENCH_FALLBACK)[key];
-  return own ?? [key, ...Object.entries(values).map(([k, v]) => `${k}=${v}`)].join(' ');
-}
-
-/**
- * A file size in megabytes (10^6 bytes, as the desktop shows them), one decimal.
- * @param {number} bytes
- */
-export function megabytes(bytes) {
-  return Math.max(0.1, Math.round(bytes / 100_000) / 10);
-}
-
-/**
- * The message of a refusal before the question.
- * @param {RestoreRefusal} reason
- * @param {number} fileBytes
- * @param {RestoreSay} say
- */
-export function refusalMessage(reason, fileBytes, say) {
-  if (reason === 'not-utf8') return say(RESTORE_TEXT.notUtf8);
-  if (reason === 'too-deep') return say(RESTORE_TEXT.tooDeep);
-  if (reason === 'newer-version') return say(RESTORE_TEXT.newerVersion);
-  if (reason === 'too-large') return say(RESTORE_TEXT.tooLarge, { size: megabytes(fileBytes) });
-  return say(RESTORE_TEXT.invalid);
-}
 
 /**
  * A backup file's bytes as text: UTF-8, a leading byte order mark allowed;
@@ -377,16 +341,15 @@ function utf8Length(text) {
 
 /**
  * Restores a backup file's bytes (see restoreFromText); bytes that are not
- * UTF-8 are refused with their own message.
+ * UTF-8 are refused as such.
  * @param {Uint8Array} bytes
- * @param {RestoreHooks} [hooks]
+ * @param {RestoreHooks} hooks
  * @returns {RestoreResult}
  */
-export function restoreFromBytes(bytes, hooks = {}) {
+export function restoreFromBytes(bytes, hooks) {
   const text = decodeBackupBytes(bytes);
   if (text === null) {
-    const tell = hooks.alert ?? ((m) => globalThis.alert(m));
-    tell(refusalMessage('not-utf8', bytes.length, hooks.say ?? fallbackSay));
+    hooks.refuse('not-utf8', bytes.length);
     return { status: 'invalid', reason: 'not-utf8' };
   }
   return restoreFromText(text, { ...hooks, fileBytes: bytes.length });
@@ -395,20 +358,18 @@ export function restoreFromBytes(bytes, hooks = {}) {
 /**
  * Restores a backup file's text. Every check comes first (nesting, shape,
  * version, list entries, the size the storage must hold); a refusal there is
- * told and nothing is asked. Then the question, naming the entries left out,
- * then the record and the pension preferences are written together. A
- * refused write ends with the invalid-file alert and the storage as it was.
+ * told and nothing is asked. Then the question, with the count of entries
+ * left out, then the record and the pension preferences are written
+ * together. A refused write is told ('not-stored') and leaves the storage as
+ * it was.
  * @param {string} text
- * @param {RestoreHooks} [hooks]
+ * @param {RestoreHooks} hooks
  * @returns {RestoreResult}
  */
-export function restoreFromText(text, hooks = {}) {
-  const ask = hooks.confirm ?? ((q) => globalThis.confirm(q));
-  const tell = hooks.alert ?? ((m) => globalThis.alert(m));
-  const say = hooks.say ?? fallbackSay;
+export function restoreFromText(text, hooks) {
   /** @param {RestoreRefusal} reason @returns {RestoreResult} */
   const refuse = (reason) => {
-    tell(refusalMessage(reason, hooks.fileBytes ?? utf8Length(text), say));
+    hooks.refuse(reason, hooks.fileBytes ?? utf8Length(text));
     return { status: 'invalid', reason };
   };
   const read = readBackup(text);
@@ -422,14 +383,12 @@ export function restoreFromText(text, hooks = {}) {
   for (const [key, value] of changes) if (value !== null) stored += key.length + value.length;
   if (stored > STORAGE_TEXT_LIMIT) return refuse('too-large');
 
-  let question = say(RESTORE_TEXT.question);
-  if (dropped > 0) question += `\n\n${say(dropped === 1 ? RESTORE_TEXT.unreadableOne : RESTORE_TEXT.unreadableMany, { count: dropped })}`;
-  if (!ask(question)) return { status: 'declined', dropped };
+  if (!hooks.confirm(dropped)) return { status: 'declined', dropped };
   try {
     applyStorageChanges(changes);
   } catch (err) {
     console.warn('Tavorin: the backup could not be stored', err);
-    tell(say(RESTORE_TEXT.invalid));
+    hooks.refuse('not-stored', hooks.fileBytes ?? utf8Length(text));
     return { status: 'refused', dropped };
   }
   return { status: 'restored', dropped, record };

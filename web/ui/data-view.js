@@ -1,17 +1,12 @@
 // @ts-check
 // Data view: backup, restore, hours export, erase, diagnostics.
 import {
-  BACKUP_FILE_NAME,
   BACKUP_TYPE,
-  CSV_FILE_NAME,
   CSV_TYPE,
-  ERASE_QUESTION,
   BACKUP_READ_LIMIT,
-  RESTORE_TEXT,
   backupText,
   csvText,
   eraseStoredData,
-  refusalMessage,
   restoreFromBytes,
   tavorinLppBackupData,
   tavorinLppRestoreData,
@@ -22,7 +17,7 @@ import {
 } from '../app/backup.js';
 import { compute } from '../app/figures.js';
 import { onLanguageChange } from './i18n.js';
-import { t, num, textIn } from './format.js';
+import { t, tf, num, textIn } from './format.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
 import { byId, setText } from './dom.js';
 import { offerFile, failureReason } from './downloads.js';
@@ -40,14 +35,14 @@ export function download(name, content, type) {
   return offerFile(name, content, type);
 }
 
-/** Downloads the backup file of the record and the pension preferences. */
+/** Downloads the backup file of the record and the pension preferences, named in the user's language. */
 export function backup() {
-  return download(BACKUP_FILE_NAME, backupText(), BACKUP_TYPE);
+  return download(t('file.backup'), backupText(), BACKUP_TYPE);
 }
 
-/** Downloads the saved days as a CSV table. */
+/** Downloads the saved days as a CSV table, its name and column names in the user's language. */
 export function csv() {
-  return download(CSV_FILE_NAME, csvText(compute().rows), CSV_TYPE);
+  return download(t('file.hours'), csvText(compute().rows, t('csv.header')), CSV_TYPE);
 }
 
 /**
@@ -55,10 +50,10 @@ export function csv() {
  * durable copy goes first (kept as a snapshot): it would otherwise bring the data back.
  */
 export async function erase() {
-  if (!globalThis.confirm(ERASE_QUESTION)) return;
+  if (!globalThis.confirm(t('erase.question'))) return;
   const aside = await setAsideDurableCopy();
   if (!aside.ok) {
-    globalThis.alert(t('erase.notDone').replace('{reason}', failureReason(aside.code, aside.detail)));
+    globalThis.alert(tf('erase.notDone', { reason: failureReason(aside.code, aside.detail) }));
     return;
   }
   try {
@@ -70,16 +65,40 @@ export async function erase() {
 }
 
 /**
- * A restore message in the interface language: its keyed label with the
- * {placeholders} filled, numbers in the interface's notation.
- * @type {import('../app/types.js').RestoreSay}
+ * A file size in megabytes (10^6 bytes, as the desktop shows them), one decimal.
+ * @param {number} bytes
  */
-function restoreText(key, values = {}) {
-  return t(key).replace(/\{(\w+)\}/g, (whole, name) => {
-    if (!Object.prototype.hasOwnProperty.call(values, name)) return whole;
-    const value = values[name];
-    return typeof value === 'number' ? num(value) : String(value);
-  });
+export function megabytes(bytes) {
+  return Math.max(0.1, Math.round(bytes / 100_000) / 10);
+}
+
+/**
+ * The question before a restore replaces the data, with the count of entries left out.
+ * @param {number} dropped
+ */
+export function restoreQuestion(dropped) {
+  const question = t('restore.question');
+  if (!(dropped > 0)) return question;
+  return `${question}\n\n${tf(dropped === 1 ? 'restore.unreadableOne' : 'restore.unreadableMany', { count: num(dropped) })}`;
+}
+
+/** @type {Record<string, string>} */
+const PROBLEM_KEYS = {
+  'not-utf8': 'restore.notUtf8',
+  'too-deep': 'restore.tooDeep',
+  'newer-version': 'restore.newerVersion',
+  'too-large': 'restore.tooLarge',
+};
+
+/**
+ * Why nothing was restored, in the user's language; a file that is no backup and a refused
+ * storage write have the same message.
+ * @param {import('../app/types.js').RestoreProblem} problem
+ * @param {number} fileBytes
+ */
+export function restoreProblemText(problem, fileBytes) {
+  const key = PROBLEM_KEYS[problem] ?? 'restore.invalid';
+  return tf(key, { size: num(megabytes(fileBytes)) });
 }
 
 /**
@@ -96,14 +115,14 @@ async function restoreFromInput(input) {
   try {
     // Not read at all when it could never fit the storage.
     if (file.size > BACKUP_READ_LIMIT) {
-      globalThis.alert(refusalMessage('too-large', file.size, restoreText));
+      globalThis.alert(restoreProblemText('too-large', file.size));
       return;
     }
     result = restoreBackupBytes(new Uint8Array(await file.arrayBuffer()));
   } catch (err) {
     // The file could not be read at all.
     console.warn('Tavorin: the backup file could not be read', err);
-    globalThis.alert(restoreText(RESTORE_TEXT.invalid));
+    globalThis.alert(restoreProblemText('not-backup', file.size));
     return;
   } finally {
     input.value = '';
@@ -120,13 +139,13 @@ async function restoreBackupBytes(bytes) {
   /** @type {Promise<boolean>} */
   let kept = Promise.resolve(false);
   const result = restoreFromBytes(bytes, {
-    say: restoreText,
-    confirm: (question) => {
-      const ok = globalThis.confirm(question);
+    confirm: (dropped) => {
+      const ok = globalThis.confirm(restoreQuestion(dropped));
       // The snapshot's text is taken now, before the restore writes anything.
       if (ok) kept = keepCurrentRecord();
       return ok;
     },
+    refuse: (problem, fileBytes) => globalThis.alert(restoreProblemText(problem, fileBytes)),
   });
   await kept;
   return result;

@@ -14,7 +14,7 @@ export const I18N_DE = {
   'start.recovered': 'Ihre Daten wurden aus der automatischen Sicherungskopie vom {date} wiederhergestellt: Der Speicher der Anwendung war leer, beschädigt oder älter.',
   'start.storageRefused': 'Der Speicher der Anwendung nimmt weiterhin keine Daten an; die automatische Sicherungskopie bleibt massgebend.',
   'start.noStorage': 'Achtung: Ihre Daten können auf diesem Computer nicht gespeichert werden ({reason}). Ihre Änderungen gehen beim Schliessen verloren; exportieren Sie eine Sicherung.',
-  'start.conflict': 'Es wurden zwei verschiedene Versionen Ihrer Daten gefunden.\n\nAutomatische Sicherungskopie: {durable}\nSpeicher der Anwendung: {storage}\n\nOK: die automatische Sicherungskopie übernehmen. Abbrechen: den Speicher der Anwendung behalten.\nDie andere Version bleibt unter «Automatische Sicherungen» in «Meine Daten» verfügbar.',
+  'start.conflict': 'Es wurden zwei verschiedene Versionen Ihrer Daten gefunden.\n\nAutomatische Sicherungskopie: {durable}\nSpeicher der Anwendung: {storage}\n\nOK: die automatische Sicherungskopie übernehmen. Abbrechen: den Speicher der Anwendung behalten.\nDie andere Version bleibt unter „Automatische Sicherungen“ in „Meine Daten“ verfügbar.',
   'start.copySummary': '{date}, {contracts} Vertrag/Verträge, {days} Tag(e)',
   'start.unknownDate': 'unbekanntes Datum',
   'download.saved': 'Gespeichert in {folder}: {name}',
@@ -237,10 +237,10 @@ export const I18N_DE = {
   'salary.extras.caveat': 'Spesen werden nach den aktuellen Einstellungen getrennt vom beitragspflichtigen Lohn gezeigt. Prüfen Sie die Behandlung auf Ihrer Lohnabrechnung.',
   'salary.extras.check': 'Beträge prüfen.',
   // Data page: before-update panel
-  'update.title': 'Vor jedem Windows-Update',
+  'update.title': 'Vor jedem System-Update',
   'update.warning': 'Laden Sie vor der Installation einer neuen Tavorin-Version Ihre JSON-Sicherung herunter und bewahren Sie sie sicher auf. Prüfen Sie nach dem Update, ob Ihre Verträge und Stunden noch vorhanden sind.',
   'update.backup': 'JSON-Sicherung herunterladen',
-  'update.quit': 'Anwendung schließen',
+  'update.quit': 'Anwendung schliessen',
   'update.note': 'Empfehlung: Erstellen Sie vor jeder Installation eine Sicherung, auch wenn Ihre Daten normalerweise erhalten bleiben.',
   // Guided setup dialog
   'onboarding.step1': 'Mein Profil',
@@ -298,6 +298,12 @@ export const I18N_DE = {
   'reports.failed': 'Der Rapport konnte nicht erstellt oder geteilt werden.',
   'reports.shareTitle': 'Wochenrapport',
   'reports.fileWord': 'Rapport',
+  'file.backup': 'Tavorin_Sicherung.json',
+  'file.hours': 'Tavorin_Stunden.csv',
+  'csv.header': 'Datum;Agentur;Stunden;Normalstunden;Überstunden;Ansatz CHF;Brutto CHF',
+  'erase.question': 'Alle auf diesem Computer gespeicherten Verträge, Stunden und Einstellungen löschen?',
+  'erase.action': 'Löschen',
+  'restore.action': 'Ersetzen',
 };
 
 /** French interface text → German. */
@@ -493,13 +499,13 @@ export const UI_TEXT_DE = {
   'Enregistrement sur cet ordinateur et copie de sécurité.': 'Speicherung auf diesem Computer und Sicherungskopie.',
   'MODE LOCAL': 'LOKALER MODUS',
   'Sauvegarder ou récupérer': 'Sichern oder wiederherstellen',
-  'Les modifications sont enregistrées automatiquement dans le navigateur sur cet appareil (stockage local). Exportez régulièrement une copie JSON ; vous pourrez la réimporter plus tard. Un effacement des données du navigateur peut supprimer la sauvegarde locale.': 'Änderungen werden automatisch im Browser auf diesem Gerät gespeichert (lokaler Speicher). Exportieren Sie regelmässig eine JSON-Kopie; Sie können sie später wieder importieren. Wenn die Browserdaten gelöscht werden, kann auch die lokale Sicherung verloren gehen.',
+  'Les modifications sont enregistrées automatiquement sur cet ordinateur. Exportez régulièrement une copie JSON ; vous pourrez la réimporter plus tard.': 'Änderungen werden automatisch auf diesem Computer gespeichert. Exportieren Sie regelmässig eine JSON-Kopie; Sie können sie später wieder importieren.',
   'Télécharger une sauvegarde': 'Sicherung herunterladen',
   'Importer ma sauvegarde': 'Meine Sicherung importieren',
   'Exporter mes journées (CSV)': 'Meine Tage exportieren (CSV)',
   'Effacer les données': 'Daten löschen',
   'Version expérimentale sans serveur et sans comptes utilisateurs. Les taux et chiffres doivent être validés pour chaque situation. N\'y enregistrez pas de données confidentielles que vous ne souhaiteriez pas stocker localement sur cet ordinateur.': 'Experimentelle Version ohne Server und ohne Benutzerkonten. Sätze und Zahlen müssen für jede Situation überprüft werden. Speichern Sie keine vertraulichen Daten, die Sie nicht lokal auf diesem Computer ablegen möchten.',
-  'Diagnostic V5': 'V5-Diagnose',
+  'Diagnostic': 'Diagnose',
   'Contrôle les données enregistrées, les calculs de paie et la cohérence entre les écrans sans modifier vos saisies.': 'Prüft gespeicherte Daten, Lohnberechnungen und die Konsistenz zwischen den Ansichten, ohne Ihre Eingaben zu verändern.',
   'Lancer le diagnostic': 'Diagnose starten',
 

@@ -237,7 +237,7 @@ export const I18N_FR = {
   'salary.extras.caveat': 'Les frais sont présentés séparément du salaire soumis aux cotisations selon les paramètres actuels. Vérifiez leur traitement réel sur la fiche de paie.',
   'salary.extras.check': 'Vérifier les montants.',
   // Data page: before-update panel
-  'update.title': 'Avant toute mise à jour Windows',
+  'update.title': 'Avant toute mise à jour du système',
   'update.warning': 'Avant d’installer une nouvelle version de Tavorin, téléchargez votre sauvegarde JSON et conservez-la en lieu sûr. Après la mise à jour, vérifiez que vos contrats et vos heures sont toujours présents.',
   'update.backup': 'Télécharger ma sauvegarde JSON',
   'update.quit': 'Fermer l’application',
@@ -298,4 +298,10 @@ export const I18N_FR = {
   'reports.failed': 'Impossible de créer ou partager le rapport.',
   'reports.shareTitle': 'Rapport hebdomadaire',
   'reports.fileWord': 'Rapport',
+  'file.backup': 'Tavorin_sauvegarde.json',
+  'file.hours': 'Tavorin_heures.csv',
+  'csv.header': 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF',
+  'erase.question': 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur cet ordinateur ?',
+  'erase.action': 'Effacer',
+  'restore.action': 'Remplacer',
 };

@@ -237,7 +237,7 @@ export const I18N_IT = {
   'salary.extras.caveat': 'I rimborsi sono separati dalla retribuzione soggetta ai contributi secondo le impostazioni attuali. Verificare il trattamento in busta paga.',
   'salary.extras.check': 'Verificare gli importi.',
   // Data page: before-update panel
-  'update.title': 'Prima di ogni aggiornamento Windows',
+  'update.title': 'Prima di ogni aggiornamento del sistema',
   'update.warning': 'Prima di installare una nuova versione di Tavorin, scarica un backup JSON e conservalo in un luogo sicuro. Dopo l’aggiornamento, verifica che i tuoi contratti e le tue ore siano ancora presenti.',
   'update.backup': 'Scarica backup JSON',
   'update.quit': 'Chiudi applicazione',
@@ -298,6 +298,12 @@ export const I18N_IT = {
   'reports.failed': 'Impossibile creare o condividere il rapporto.',
   'reports.shareTitle': 'Rapporto settimanale',
   'reports.fileWord': 'Rapporto',
+  'file.backup': 'Tavorin_backup.json',
+  'file.hours': 'Tavorin_ore.csv',
+  'csv.header': 'Data;Agenzia;Ore;Ore normali;Straordinari;Tariffa CHF;Lordo CHF',
+  'erase.question': 'Cancellare tutti i contratti, le ore e le impostazioni salvati su questo computer?',
+  'erase.action': 'Cancella',
+  'restore.action': 'Sostituisci',
 };
 
 /** French interface text → Italian. */
@@ -493,13 +499,13 @@ export const UI_TEXT_IT = {
   'Enregistrement sur cet ordinateur et copie de sécurité.': 'Salvataggio su questo computer e copia di sicurezza.',
   'MODE LOCAL': 'MODALITÀ LOCALE',
   'Sauvegarder ou récupérer': 'Salva o ripristina',
-  'Les modifications sont enregistrées automatiquement dans le navigateur sur cet appareil (stockage local). Exportez régulièrement une copie JSON ; vous pourrez la réimporter plus tard. Un effacement des données du navigateur peut supprimer la sauvegarde locale.': 'Le modifiche vengono salvate automaticamente nel browser su questo dispositivo (memoria locale). Esporta regolarmente una copia JSON; potrai reimportarla in seguito. La cancellazione dei dati del browser può eliminare il salvataggio locale.',
+  'Les modifications sont enregistrées automatiquement sur cet ordinateur. Exportez régulièrement une copie JSON ; vous pourrez la réimporter plus tard.': 'Le modifiche vengono salvate automaticamente su questo computer. Esporta regolarmente una copia JSON; potrai reimportarla in seguito.',
   'Télécharger une sauvegarde': 'Scarica un backup',
   'Importer ma sauvegarde': 'Importa il mio backup',
   'Exporter mes journées (CSV)': 'Esporta le mie giornate (CSV)',
   'Effacer les données': 'Cancella i dati',
   'Version expérimentale sans serveur et sans comptes utilisateurs. Les taux et chiffres doivent être validés pour chaque situation. N\'y enregistrez pas de données confidentielles que vous ne souhaiteriez pas stocker localement sur cet ordinateur.': 'Versione sperimentale senza server e senza account utente. Aliquote e cifre vanno verificate per ogni situazione. Non salvare dati riservati che non vorresti conservare localmente su questo computer.',
-  'Diagnostic V5': 'Diagnostica V5',
+  'Diagnostic': 'Diagnostica',
   'Contrôle les données enregistrées, les calculs de paie et la cohérence entre les écrans sans modifier vos saisies.': 'Controlla dati salvati, calcoli salariali e coerenza tra le schermate senza modificare gli inserimenti.',
   'Lancer le diagnostic': 'Avvia diagnostica',
 
