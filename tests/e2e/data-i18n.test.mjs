@@ -1,5 +1,6 @@
-// The data view in German and Italian: the files it writes, the questions and refusals of
-// erase and restore, and texts that must be true for a desktop program.
+// The data view in each language: the files it writes, the questions and refusals of erase
+// and restore with the buttons the shell names for them, and texts that must be true for a
+// desktop program.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -18,6 +19,8 @@ const LANGS = {
     csv: 'Tavorin_heures.csv',
     header: 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF',
     erase: 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur cet ordinateur ?',
+    eraseButton: 'Effacer',
+    restoreButton: 'Remplacer',
     restore: 'Remplacer les données actuelles par cette sauvegarde ?\n\n1 entrée illisible ignorée.',
     invalid: 'Fichier de sauvegarde invalide.',
     newer: 'Cette sauvegarde a été créée par une version plus récente de Tavorin. Installez cette version pour la restaurer. Rien n’a été modifié.',
@@ -28,6 +31,8 @@ const LANGS = {
     csv: 'Tavorin_Stunden.csv',
     header: 'Datum;Agentur;Stunden;Normalstunden;Überstunden;Ansatz CHF;Brutto CHF',
     erase: 'Alle auf diesem Computer gespeicherten Verträge, Stunden und Einstellungen löschen?',
+    eraseButton: 'Löschen',
+    restoreButton: 'Ersetzen',
     restore: 'Die aktuellen Daten durch diese Sicherung ersetzen?\n\n1 unlesbarer Eintrag ignoriert.',
     invalid: 'Ungültige Sicherungsdatei.',
     newer: 'Diese Sicherung wurde mit einer neueren Version von Tavorin erstellt. Installieren Sie diese Version, um sie wiederherzustellen. Es wurde nichts geändert.',
@@ -38,6 +43,8 @@ const LANGS = {
     csv: 'Tavorin_ore.csv',
     header: 'Data;Agenzia;Ore;Ore normali;Straordinari;Tariffa CHF;Lordo CHF',
     erase: 'Cancellare tutti i contratti, le ore e le impostazioni salvati su questo computer?',
+    eraseButton: 'Cancella',
+    restoreButton: 'Sostituisci',
     restore: 'Sostituire i dati attuali con questo backup?\n\n1 voce illeggibile ignorata.',
     invalid: 'File di backup non valido.',
     newer: 'Questo backup è stato creato con una versione più recente di Tavorin. Installa quella versione per ripristinarlo. Non è stato modificato nulla.',
@@ -72,6 +79,11 @@ for (const [lang, want] of Object.entries(LANGS)) {
     assert.equal(csv.name, want.csv);
     assert.deepEqual(csv.text.slice(1).split('\r\n'), [want.header, '2026-09-14;Baumont AG;8;8;0;35.5;284']);
 
+    // From here on a stand-in for the desktop shell records the confirming buttons the page names.
+    await page.evaluate(() => {
+      window.__labels = [];
+      window.__TAVORIN__ = { invoke: async (cmd, args) => (cmd === 'app|dialog_labels' && window.__labels.push(args), { ok: true }) };
+    });
     await page.click('#data-erase');
     await chooseFile(page, JSON.stringify({ contracts: [], days: [null], settings: {} }));
     await page.waitForFunction(() => document.getElementById('restore').value === '');
@@ -81,6 +93,10 @@ for (const [lang, want] of Object.entries(LANGS)) {
     await page.waitForFunction(() => document.getElementById('restore').value === '');
     assert.deepEqual(dialogs.map((d) => d.message), [want.erase, want.restore, want.invalid, want.newer]);
     assert.deepEqual(answers, ['confirm', 'confirm', 'alert', 'alert']);
+    assert.deepEqual(await page.evaluate(() => window.__labels), [
+      { ok: want.eraseButton, message: want.erase },
+      { ok: want.restoreButton, message: want.restore },
+    ]);
     assert.deepEqual(await page.evaluate(() => window.data.contracts.map((c) => c.id)), ['c1'], 'nothing replaced');
     assert.equal(await page.locator('#diagnostic-panel h2').innerText(), want.diagnostic);
     assert.deepEqual(errors, []);

@@ -16,6 +16,7 @@ import {
   listSnapshots,
 } from '../app/backup.js';
 import { compute } from '../app/figures.js';
+import { confirmAction } from '../app/shell.js';
 import { onLanguageChange } from './i18n.js';
 import { t, tf, num, textIn } from './format.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
@@ -50,7 +51,7 @@ export function csv() {
  * durable copy goes first (kept as a snapshot): it would otherwise bring the data back.
  */
 export async function erase() {
-  if (!globalThis.confirm(t('erase.question'))) return;
+  if (!confirmAction(t('erase.question'), t('erase.action'))) return;
   const aside = await setAsideDurableCopy();
   if (!aside.ok) {
     globalThis.alert(tf('erase.notDone', { reason: failureReason(aside.code, aside.detail) }));
@@ -140,7 +141,7 @@ async function restoreBackupBytes(bytes) {
   let kept = Promise.resolve(false);
   const result = restoreFromBytes(bytes, {
     confirm: (dropped) => {
-      const ok = globalThis.confirm(restoreQuestion(dropped));
+      const ok = confirmAction(restoreQuestion(dropped), t('restore.action'));
       // The snapshot's text is taken now, before the restore writes anything.
       if (ok) kept = keepCurrentRecord();
       return ok;
