@@ -122,7 +122,7 @@ describe('opening, choosing, storing', () => {
     await page.check('#tavorin-lpp-mode-auto');
     const auto = await dialogState(page);
     assert.deepEqual([auto.details, auto.bvgFields], [false, [false, false, false]]);
-    assert.equal(await message(), 'Automatische Referenzberechnung. Der tatsächliche Abzug hängt von Ihrer Kasse ab.');
+    assert.equal(await message(), 'Automatische Referenzberechnung. Der tatsächliche Abzug hängt von Ihrer Pensionskasse ab.');
     await context.close();
   });
 
@@ -280,7 +280,7 @@ describe('aids', () => {
     }
   });
 
-  test('help panel, outside links and the estimate in German with fr-CH amounts', async () => {
+  test('help panel, outside links and the estimate in German with de-CH amounts', async () => {
     const { page, context } = await openContracts({ lang: 'de' });
     await page.fill('[name="start"]', '2026-01-05');
     await page.click('#tavorin-lpp-open');
@@ -301,11 +301,11 @@ describe('aids', () => {
 
     await page.check('#tavorin-lpp-mode-exception');
     await page.selectOption('#tavorin-lpp-coverage', 'unknown');
-    assert.match(await page.locator('#tavorin-lpp-result-gross').innerText(), /^5\s920\.00\sCHF$/);
-    assert.match(await page.locator('#tavorin-lpp-result-base').innerText(), /^3\s984\.00\sCHF$/);
+    assert.match(await page.locator('#tavorin-lpp-result-gross').innerText(), /^CHF\s5[’']920\.00$/);
+    assert.match(await page.locator('#tavorin-lpp-result-base').innerText(), /^CHF\s3[’']984\.00$/);
     assert.equal(await page.locator('#tavorin-lpp-result-employee').innerText(), '—');
     await page.selectOption('#tavorin-lpp-coverage', 'yes');
-    assert.match(await page.locator('#tavorin-lpp-result-employee').innerText(), /^398\.40\sCHF$/);
+    assert.match(await page.locator('#tavorin-lpp-result-employee').innerText(), /^CHF\s398\.40$/);
     assert.equal(await page.locator('#tavorin-lpp-result-employer').innerText(), '—');
     assert.equal(
       await page.locator('#tavorin-lpp-safety-status').innerText(),

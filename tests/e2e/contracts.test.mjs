@@ -222,7 +222,7 @@ describe('creating, editing and removing', () => {
     assert.match(await preview(), /: 0\.00\sCHF\/h · Retenue BVG estimée : 0\.00\sCHF\/h$/);
     await page.fill('[name="start"]', '2024-05-01');
     assert.equal(await field(page, 'pay_bvgCoord'), '11.75');
-    assert.match(await hint(), /^Barème enregistré 2024 \(travail temporaire \/ GAV Personalverleih\) : 11\.75 CHF\/h\./);
+    assert.match(await hint(), /^Barème enregistré 2024 \(travail temporaire \/ GAV Personalverleih\) : 11\.75\sCHF\/h\./);
     await page.fill('[name="start"]', '2027-01-04');
     assert.equal(await field(page, 'pay_bvgCoord'), '11.75', 'no table amount: the field keeps its value');
     assert.match(await hint(), /^Barème 2027 non enregistré : ne supposez pas/);

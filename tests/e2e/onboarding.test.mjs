@@ -188,7 +188,7 @@ test('German and Italian: step lines, messages, summary; a new contract joins th
   await page.evaluate(() => window.openOnboarding(4));
   assert.deepEqual(
     await page.$$eval('.ob-summary-value', (els) => els.map((e) => e.innerText)),
-    ['Ada', 'Kein Vertrag erstellt', '45 h/Woche · Überzeit 25 %'],
+    ['Ada', 'Kein Vertrag erstellt', '45 h/Woche · Überstunden 25 %'],
   );
   assert.equal((await dialog(page)).next, 'Fertigstellen und Vertrag ansehen');
   await page.click('#ob-next');
@@ -215,7 +215,7 @@ test('German and Italian: step lines, messages, summary; a new contract joins th
   assert.equal((await dialog(page)).next, 'Termina e visualizza il contratto');
   assert.deepEqual(
     await page.$$eval('.ob-summary-value', (els) => els.map((e) => e.innerText)),
-    ['Ada Muster', 'Khronos', '45 h/sett. · Straord. 25 %'],
+    ['Ada Muster', 'Khronos', '45 h/sett. · Straordinari 25 %'],
   );
   await page.click('#ob-next');
 

@@ -153,7 +153,8 @@ describe('display helpers', () => {
     assert.deepEqual([45, 0.4, 12.1, 2.86, 0].map(formatPayValue), ['45', '0.40', '12.10', '2.86', '0']);
   });
   test('report column labels', () => {
-    assert.deepEqual(['', 'baumont', 'khronos', 'none', 'other'].map(reportTemplateLabel), ['–', 'Baumont AG', 'Khronos', 'Aucun modèle', 'other']);
+    assert.deepEqual(['', 'baumont', 'khronos', 'none', 'other'].map((k) => reportTemplateLabel(k)), ['–', 'Baumont AG', 'Khronos', 'Aucun modèle', 'other']);
+    assert.deepEqual(['de', 'it'].map((lang) => reportTemplateLabel('none', lang)), ['Keine Vorlage', 'Nessun modello']);
   });
   test('BVG preview figures', () => {
     const a = bvgPreviewFigures('35.50', '12.10', '10');
@@ -162,13 +163,30 @@ describe('display helpers', () => {
     assert.deepEqual(bvgPreviewFigures('10.00', '12.10', '10'), { base: 0, deduction: 0 });
     assert.deepEqual(bvgPreviewFigures('', '', ''), { base: 0, deduction: 0 });
   });
-  test('coordination hints', () => {
-    assert.match(coordHintText(true, 2026, 12.1), /^Exception activée/);
-    assert.equal(
-      coordHintText(false, 2025, 12.1),
-      'Barème enregistré 2025 (travail temporaire / GAV Personalverleih) : 12.10 CHF/h. Référence locale à vérifier lors des changements de barème.',
-    );
-    assert.match(coordHintText(false, 2027, undefined), /^Barème 2027 non enregistré : /);
+  describe('coordination hints in the language asked for, the amount in its format', () => {
+    const S = '[ \\u00a0\\u202f]';
+    const cases = [
+      ['fr', true, 2026, 12.1, /^Exception activée : saisissez uniquement le montant/],
+      [
+        'fr',
+        false,
+        2025,
+        12.1,
+        new RegExp(`^Barème enregistré 2025 \\(travail temporaire / GAV Personalverleih\\) : 12\\.10${S}CHF/h\\. Référence locale à vérifier lors des changements de barème\\.$`),
+      ],
+      ['fr', false, 2027, undefined, /^Barème 2027 non enregistré : ne supposez pas/],
+      ['de', true, 2026, 12.1, /^Ausnahme aktiviert: Tragen Sie nur den Betrag ein/],
+      ['de', false, 2024, 11.75, new RegExp(`^Hinterlegter Tarif 2024 \\(Temporärarbeit / GAV Personalverleih\\): CHF${S}11\\.75/h\\.`)],
+      ['de', false, 2027, undefined, /^Tarif 2027 nicht hinterlegt: /],
+      ['it', true, 2026, 12.1, /^Eccezione attivata: inserisci solo l’importo/],
+      ['it', false, 2025, 12.1, new RegExp(`^Tariffa 2025 registrata \\(lavoro temporaneo / CCL prestito di personale\\): CHF${S}12\\.10/h\\.`)],
+      ['it', false, 2027, undefined, /^Tariffa 2027 non registrata: /],
+    ];
+    for (const [lang, manual, year, auto, expected] of cases) {
+      test(`${lang}, ${manual ? 'exception' : auto === undefined ? 'no table amount' : 'table amount'}`, () => {
+        assert.match(coordHintText(manual, year, auto, lang), expected);
+      });
+    }
   });
 });
 

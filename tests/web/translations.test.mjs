@@ -14,7 +14,7 @@ const FIXED_PAIRS = [
   ['Ex. 68300', 'z. B. 4051', 'Es. 6900'],
   ['Ex. Baumont AG', 'z. B. Baumont AG', 'Es. Baumont AG'],
   ['13e mois (%)', '13. Monatslohn (%)', '13ª mensilità (%)'],
-  ['BVG-Abzug (%)', 'BVG-Abzug (%)', 'Deduzione BVG/LPP (%)'],
+  ['BVG-Abzug (%)', 'BVG-Abzug (%)', 'Trattenuta LPP (%)'],
   ['Vollzug AN (%)', 'Vollzug AN (%)', "Contributo d'esecuzione dip. (%)"],
   ['Diagnostic', 'Diagnose', 'Diagnostica'],
   [

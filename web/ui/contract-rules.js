@@ -1,11 +1,12 @@
 // @ts-check
 // Rules of the contracts form that need no page: reading the pay fields,
-// building the saved contract, placing it in the list, the BVG preview and
-// the duplicate date check.
+// building the saved contract, placing it in the list, the BVG preview, the
+// duplicate date check and the texts of the coordination hint.
 import { contractYearFromDate, defaultPaySettings, normalizedPaySettings } from '../app/figures.js';
 import { PAY_SETTING_KEYS, bvgCoordForYear, numberOrZero, round2 } from '../payroll/index.js';
 import { dateObj } from '../payroll/index.js';
 import { REPORT_TEMPLATES, reportTemplateForAgency } from '../reports/templates.js';
+import { appLang, chf, localeForLang, textIn, tf } from './format.js';
 
 /**
  * @typedef {import('../payroll/types.js').Contract} Contract
@@ -144,13 +145,14 @@ export function duplicateStartDate(answer) {
 }
 
 /**
- * The "Rapport" cell of the contracts table.
+ * The "Rapport" cell of the contracts table; agency form names are the same in every language.
  * @param {unknown} key
+ * @param {string} [lang] defaults to the interface language
  */
-export function reportTemplateLabel(key) {
+export function reportTemplateLabel(key, lang = appLang) {
   const k = String(key ?? '');
   if (!k) return '–';
-  if (k === 'none') return REPORT_TEMPLATES[''].label;
+  if (k === 'none') return textIn(lang, 'contracts.noTemplate');
   return Object.hasOwn(REPORT_TEMPLATES, k) ? REPORT_TEMPLATES[k].label : k;
 }
 
@@ -166,17 +168,14 @@ export function bvgPreviewFigures(rate, coord, bvgRate) {
 }
 
 /**
- * The hint under the coordination field (French only).
+ * The hint under the coordination field, in the given language.
  * @param {boolean} manual
  * @param {number} year
  * @param {number | undefined} auto
+ * @param {string} [lang] defaults to the interface language
  */
-export function coordHintText(manual, year, auto) {
-  if (manual) {
-    return 'Exception activée : saisissez uniquement le montant figurant sur les documents de votre agence ou de votre caisse LPP.';
-  }
-  if (auto !== undefined) {
-    return `Barème enregistré ${year} (travail temporaire / GAV Personalverleih) : ${auto.toFixed(2)} CHF/h. Référence locale à vérifier lors des changements de barème.`;
-  }
-  return `Barème ${year} non enregistré : ne supposez pas que le taux de l'année précédente est valable. Vérifiez auprès de votre caisse et activez l’exception si nécessaire.`;
+export function coordHintText(manual, year, auto, lang = appLang) {
+  if (manual) return textIn(lang, 'contracts.coordException');
+  if (auto !== undefined) return tf('contracts.coordRecorded', { year, amount: chf(auto, localeForLang(lang)) }, lang);
+  return tf('contracts.coordMissing', { year }, lang);
 }

@@ -4,9 +4,10 @@ import { storeContracts, removeContract as removeStoredContract, copyLppPreferen
 import { contractById, contractYearFromDate, defaultPaySettings, normalizedPaySettings } from '../app/figures.js';
 import { newId } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
+import { confirmAction } from '../app/shell.js';
 import { PAY_SETTING_KEYS, bvgCoordForYear, numberOrZero } from '../payroll/index.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { esc, chf, t, textIn } from './format.js';
+import { esc, chf, t, textIn, tf } from './format.js';
 import { byId, delegate, setHtml, setText } from './dom.js';
 import { applyElementLanguages, onLanguageChange, translateUiTree } from './i18n.js';
 import {
@@ -27,10 +28,8 @@ import { paintSocialHelp, toggleSocialHelp } from './social-help.js';
 
 /** @typedef {import('../payroll/types.js').LppPreferences} LppPreferences */
 
-const SUBMIT_NEW = 'Enregistrer le contrat';
-const SUBMIT_EDIT = 'Enregistrer les modifications';
-const REMOVE_CONFIRM = 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.';
-const END_BEFORE_START = 'La fin du contrat doit être postérieure au début.';
+/** The submit button's keyed text by form mode. */
+const SUBMIT_KEYS = /** @type {const} */ ({ new: 'contracts.submitNew', edit: 'contracts.submitEdit', duplicate: 'duplicate.button' });
 /** The languages of the three-language attributes the language pass reads. */
 const LANGS = /** @type {const} */ (['fr', 'de', 'it']);
 
@@ -85,12 +84,10 @@ function localize(el) {
 function setFormMode(mode) {
   const submit = byId('contract-submit');
   if (submit) {
-    if (mode === 'duplicate') {
-      for (const lang of LANGS) submit.setAttribute(`data-exp-${lang}`, textIn(lang, 'duplicate.button'));
-    } else {
-      for (const lang of LANGS) submit.removeAttribute(`data-exp-${lang}`);
-    }
-    submit.textContent = mode === 'duplicate' ? t('duplicate.button') : mode === 'edit' ? SUBMIT_EDIT : SUBMIT_NEW;
+    // The three forms ride on the button, so that a change of language shows the right one.
+    const key = SUBMIT_KEYS[mode];
+    for (const lang of LANGS) submit.setAttribute(`data-exp-${lang}`, textIn(lang, key));
+    submit.textContent = t(key);
   }
   const cancel = byId('contract-cancel');
   if (cancel) cancel.hidden = mode === 'new';
@@ -128,9 +125,7 @@ export function updateContractBvgPreview() {
   }
   setText('contract-bvg-coord-hint', coordHintText(manual, year, auto));
   const { base, deduction } = bvgPreviewFigures(value('rate'), value('pay_bvgCoord'), value('pay_bvgRate'));
-  const preview = byId('contract-bvg-preview');
-  setText(preview, `Base BVG calculée automatiquement : ${chf(base)}/h · Retenue BVG estimée : ${chf(deduction)}/h`);
-  if (preview) translateUiTree(preview);
+  setText('contract-bvg-preview', tf('contracts.bvgPreview', { base: chf(base), deduction: chf(deduction) }));
 }
 
 /**
@@ -204,7 +199,7 @@ export function saveContractForm() {
   const old = findContract(values.id);
   const saved = contractFromForm(values, old, newId);
   if (endsBeforeStart(saved)) {
-    window.alert(END_BEFORE_START);
+    window.alert(t('contracts.endBeforeStart'));
     return false;
   }
   storeContracts(placeContract(Array.isArray(data.contracts) ? data.contracts : [], saved));
@@ -228,7 +223,7 @@ export function saveContractForm() {
  * @param {unknown} id
  */
 export function removeContract(id) {
-  if (!window.confirm(REMOVE_CONFIRM)) return;
+  if (!confirmAction(t('contracts.removeQuestion'), t('contracts.removeAction'))) return;
   removeStoredContract(findContract(id));
   requestRender();
 }

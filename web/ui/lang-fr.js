@@ -257,6 +257,18 @@ export const I18N_FR = {
   'onboarding.endBeforeStart': 'La date de fin du contrat doit être postérieure à la date de début.',
   'onboarding.noDraft': 'Aucun contrat n’a été préparé. Revenez à l’étape 2.',
   'onboarding.noDraftAtEnd': 'Le premier contrat n’a pas été préparé. Revenez à l’étape 2.',
+  // Contracts page, pension dialog, deduction help and guided setup (F3)
+  'contracts.submitNew': 'Enregistrer le contrat',
+  'contracts.submitEdit': 'Enregistrer les modifications',
+  'contracts.removeQuestion': 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.',
+  'contracts.removeAction': 'Supprimer',
+  'contracts.endBeforeStart': 'La fin du contrat doit être postérieure au début.',
+  'contracts.noTemplate': 'Aucun modèle',
+  'contracts.bvgPreview': 'Base BVG calculée automatiquement : {base}/h · Retenue BVG estimée : {deduction}/h',
+  'contracts.coordException': 'Exception activée : saisissez uniquement le montant figurant sur les documents de votre agence ou de votre caisse LPP.',
+  'contracts.coordRecorded': 'Barème enregistré {year} (travail temporaire / GAV Personalverleih) : {amount}/h. Référence locale à vérifier lors des changements de barème.',
+  'contracts.coordMissing': 'Barème {year} non enregistré : ne supposez pas que le taux de l\'année précédente est valable. Vérifiez auprès de votre caisse et activez l’exception si nécessaire.',
+  'socialHelp.fallback': 'Cotisations',
   // Contact dialog
   'contact.title': 'Nous contacter',
   'contact.topic': 'Objet de votre message',

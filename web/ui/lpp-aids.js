@@ -49,8 +49,8 @@ export function toggleBvgHelp() {
   byId('tavorin-bvg-help-button')?.setAttribute('aria-expanded', String(!panel.hidden));
 }
 
-/** @param {number | undefined} n amounts of the estimate are always written the fr-CH way */
-const money = (n) => (n === undefined ? '—' : chf(n, 'fr-CH'));
+/** @param {number | undefined} n an amount of the estimate in the interface language's format */
+const money = (n) => (n === undefined ? '—' : chf(n));
 
 /** Recomputes the arithmetic estimate of the detail section. */
 export function updateLppEstimate() {

@@ -8,7 +8,7 @@ import { newId, currentYear } from '../app/clock.js';
 import { defaultPaySettings, normalizedPaySettings, contractYearFromDate } from '../app/figures.js';
 import { PAY_SETTING_KEYS } from '../payroll/index.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { t, tf } from './format.js';
+import { num, t, tf } from './format.js';
 import { onLanguageChange } from './i18n.js';
 import { byId, setText } from './dom.js';
 import { show } from './frame.js';
@@ -77,6 +77,18 @@ export function fillOnboarding() {
   for (const key of PAY_SETTING_KEYS) setObValue(`ob-${key}`, pay[key]);
 }
 
+/**
+ * A pay field of the summary in the interface language's number format; an
+ * empty field shows the prepared value, an unreadable one as typed.
+ * @param {string} text
+ * @param {number} prepared
+ */
+function summaryNumber(text, prepared) {
+  if (text.trim() === '') return num(prepared);
+  const n = Number(text);
+  return Number.isFinite(n) ? num(n) : text;
+}
+
 /** The texts that depend on the step and the language: step line, next button, summary. */
 function drawOnboardingTexts() {
   setText('ob-step-line', tf('onboarding.stepLine', { n: onboardingStep, name: t(`onboarding.step${onboardingStep}`) }));
@@ -85,7 +97,7 @@ function drawOnboardingTexts() {
   const name = [obValue('ob-firstName'), obValue('ob-lastName')].filter((s) => s !== '').join(' ');
   setText('ob-summary-profile', name || t('onboarding.noProfile'));
   setText('ob-summary-contract', onboardingDraftContract?.agency || obValue('ob-agency').trim() || t('onboarding.noContract'));
-  setText('ob-summary-pay', tf('onboarding.pay', { limit: obValue('ob-limit') || '45', ot: obValue('ob-ot') || '25' }));
+  setText('ob-summary-pay', tf('onboarding.pay', { limit: summaryNumber(obValue('ob-limit'), 45), ot: summaryNumber(obValue('ob-ot'), 25) }));
 }
 
 /** Draws the current step: its section, progress, step line, buttons and summary. */

@@ -9,16 +9,14 @@ const SOCIAL_HELP_KINDS = Object.freeze(['ahv', 'alv', 'nbu', 'ktg', 'vollzug'])
 /** @param {string} kind */
 const isHelpKind = (kind) => SOCIAL_HELP_KINDS.includes(kind);
 
-const FALLBACK_LABEL = 'Cotisations';
-
 /**
  * The accessible label of a help button: the panel's heading in the
- * interface language, else "Cotisations".
+ * interface language, else the general word for contributions.
  * @param {string} kind
  * @param {string} [lang]
  */
 export function socialHelpLabel(kind, lang = appLang) {
-  return isHelpKind(kind) ? textIn(lang, `socialHelp.${kind}.heading`) : FALLBACK_LABEL;
+  return textIn(lang, isHelpKind(kind) ? `socialHelp.${kind}.heading` : 'socialHelp.fallback');
 }
 
 /**
