@@ -118,7 +118,7 @@ describe('texts', () => {
       diagText('missingLink', { missing: 2, outside: 0 }),
       '2 ohne Vertrag, 0 ausserhalb der Vertragsperiode.',
     );
-    assert.equal(diagText('weekDetail', { extra: 5 }), '50 Std. bei Schwelle 45 Std. → 5 Std. Überzeit.');
+    assert.equal(diagText('weekDetail', { extra: 5 }), '50 Std. bei Schwelle 45 Std. → 5 Std. Überstunden.');
     setAppLangValue('it');
     assert.equal(diagText('statusWarn'), 'Da verificare');
     assert.equal(diagText('unknownKey'), 'unknownKey');

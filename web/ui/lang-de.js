@@ -1,5 +1,30 @@
 // @ts-check
 // German keyed labels.
+//
+// Glossary: one word per concept in each language. New texts, keyed or in the
+// tables below (and the Italian ones in lang-it.js), use these words.
+//   concept             French (as the product has it)   German                 Italian
+//   overtime            heures supplémentaires (sup.)    Überstunden (Überst.)  straordinari (straord.)
+//   overtime bonus      majoration heures sup.           Überstundenzuschlag    maggiorazione straordinari
+//   vacation share      vacances                         Ferien                 vacanze
+//   public holidays     jours fériés                     Feiertage              giorni festivi
+//   13th month          13e mois                         13. Monatslohn         13ª mensilità (13ª)
+//   pension             LPP                              BVG                    LPP
+//   pension fund        caisse de pension                Pensionskasse          cassa pensione
+//   deductions          retenues                         Abzüge (Abzug)         trattenute (trattenuta)
+//   payslip             fiche de paie                    Lohnabrechnung         busta paga
+//   rate table          barème                           Tarif                  tariffa
+//   agency              agence                           Agentur                agenzia
+//   assignment          mission                          Einsatz                incarico
+//   social insurances   AVS, AC, AANP, IJM               AHV, ALV, NBU, KTG     AVS, AD, INP, IGM
+//   enforcement share   contribution professionnelle     Vollzug(skostenbeitrag) contributo d’esecuzione
+//   quotes              « … » (narrow no-break spaces)   „…“                    «…» (no inner spaces)
+// The coordination deduction (Koordinationsabzug, deduzione di coordinamento)
+// is the pension's legal term, not a pay deduction, and keeps its own word.
+// No sector is recorded for a contract, so no text names one (not
+// "Elektrobranche"). German is Swiss German: ss, never ß (schliessen,
+// massgebend). Amounts and numbers come from chf() and num(), never typed
+// with French spacing ("CHF 41.50", not "41,50 CHF").
 
 /** @type {Record<string, string>} */
 export const I18N_DE = {
@@ -102,7 +127,7 @@ export const I18N_DE = {
   'restore.tooDeep': 'Diese Datei ist zu tief verschachtelt, um eine Tavorin-Sicherung zu sein. Es wurde nichts geändert.',
   'restore.tooLarge': 'Diese Datei ({size} MB) ist zu gross für den Speicher der Anwendung. Es wurde nichts geändert.',
   'restore.newerVersion': 'Diese Sicherung wurde mit einer neueren Version von Tavorin erstellt. Installieren Sie diese Version, um sie wiederherzustellen. Es wurde nichts geändert.',
-  'view.error': 'Dieser Bereich konnte nicht angezeigt werden: Einige Daten sind unlesbar. Ihre Daten bleiben unverändert; Sie können sie unter «Meine Daten» sichern.',
+  'view.error': 'Dieser Bereich konnte nicht angezeigt werden: Einige Daten sind unlesbar. Ihre Daten bleiben unverändert; Sie können sie unter „Meine Daten“ sichern.',
   // Reserves
   'reserves.invalidAmount': 'Geben Sie einen gültigen Betrag ein.',
   'reserves.deleteQuestion': 'Diese Zeile aus der Übersicht löschen?',
@@ -132,8 +157,8 @@ export const I18N_DE = {
   'diag.dashboardDetail': '{month}: {hours} Std. · {gross} brutto.',
   'diag.badBvg': '{n} Vertrag/Verträge mit ungültigen BVG-Parametern.',
   'diag.goodBvg': 'Numerische BVG-Parameter bei allen Verträgen.',
-  'diag.payRefDetail': '259 Std. · 57 Std. Überzeit · brutto {gross} · BVG {bvg}.',
-  'diag.weekDetail': '50 Std. bei Schwelle 45 Std. → {extra} Std. Überzeit.',
+  'diag.payRefDetail': '259 Std. · 57 Std. Überstunden · brutto {gross} · BVG {bvg}.',
+  'diag.weekDetail': '50 Std. bei Schwelle 45 Std. → {extra} Std. Überstunden.',
   'diag.conflicts': '{n} Tag/Tage von mehreren Verträgen betroffen.',
   'diag.noConflicts': 'Keine Überschneidung erkannt.',
   'diag.summaryErr': 'Diagnose: {errors} Problem(e) zu korrigieren{warns}.',
@@ -435,7 +460,7 @@ export const UI_TEXT_DE = {
   'Majoration des heures sup.': 'Überstundenzuschlag',
   'Dont indemnités vacances': 'Davon Ferienentschädigung',
   'Dont jours fériés': 'Davon Feiertage',
-  'Dont 13. Monatslohn Elektrobranche': 'Davon 13. Monatslohn Elektrobranche',
+  'Dont 13. Monatslohn Elektrobranche': 'Davon 13. Monatslohn',
   'Simulation du versement': 'Auszahlung simulieren',
   'Indiquez si les montants acquis sont immédiatement payés ou conservés en réserve.': 'Geben Sie an, ob die erworbenen Beträge sofort ausbezahlt oder als Rückstellung behalten werden.',
   'Indemnité de vacances': 'Ferienentschädigung',

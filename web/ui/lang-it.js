@@ -1,5 +1,7 @@
 // @ts-check
-// Italian keyed labels.
+// Italian keyed labels. New texts follow the glossary at the top of
+// lang-de.js: straordinari, vacanze, 13ª mensilità, LPP, trattenute,
+// busta paga, quotes «…» without inner spaces; never a German word.
 
 /** @type {Record<string, string>} */
 export const I18N_IT = {
@@ -71,7 +73,7 @@ export const I18N_IT = {
   'dashboard.hoursDone': 'Ore effettuate',
   'dashboard.grossShort': 'Salario lordo',
   'dashboard.netShort': 'Salario netto',
-  'dashboard.overtime': 'Ore supplementari',
+  'dashboard.overtime': 'Straordinari',
   'dashboard.situationMonth': 'La tua situazione del mese',
   'dashboard.contractsSaved': 'Contratti registrati',
   'dashboard.otBonus': 'Maggiorazioni straordinari',
@@ -80,7 +82,7 @@ export const I18N_IT = {
   'dashboard.grossTotal': 'Salario lordo totale',
   'dashboard.netEstimated': 'Salario netto stimato',
   'dashboard.reservesRights': 'Riserve e diritti',
-  'dashboard.reservesSubtitle': 'Monitoraggio ferie e 13ª mensilità',
+  'dashboard.reservesSubtitle': 'Monitoraggio vacanze e 13ª mensilità',
   'dashboard.acquired': 'Maturato',
   'dashboard.requested': 'Richiesto',
   'dashboard.balance': 'Saldo',
@@ -92,7 +94,7 @@ export const I18N_IT = {
   'dashboard.hoursSplit': 'Ripartizione delle ore',
   'dashboard.totalLabel': 'in totale',
   'dashboard.normalHours': 'Ore normali',
-  'dashboard.extraHours': 'Ore straordinarie',
+  'dashboard.extraHours': 'Straordinari',
   // Restore and start-up safety
   'restore.question': 'Sostituire i dati attuali con questo backup?',
   'restore.invalid': 'File di backup non valido.',
@@ -114,7 +116,7 @@ export const I18N_IT = {
   'diag.link': 'Associazione al contratto',
   'diag.global': 'Coerenza del calcolo globale',
   'diag.dashboard': 'Dashboard / mese selezionato',
-  'diag.bvg': 'Parametri BVG/LPP',
+  'diag.bvg': 'Parametri LPP',
   'diag.payRef': 'Test di riferimento paga',
   'diag.weekOT': 'Test straordinari settimanali',
   'diag.overlap': 'Sovrapposizioni di contratti',
@@ -128,11 +130,11 @@ export const I18N_IT = {
   'diag.checkedDays': '{n} giornata/e verificata/e.',
   'diag.missingLink': '{missing} senza contratto, {outside} fuori dal periodo contrattuale.',
   'diag.allLinked': 'Tutte le giornate sono associate a un contratto valido.',
-  'diag.globalDetail': 'Ore {hours} · Lordo {gross} · BVG/LPP {bvg}.',
+  'diag.globalDetail': 'Ore {hours} · Lordo {gross} · LPP {bvg}.',
   'diag.dashboardDetail': '{month}: {hours} h · {gross} lordo.',
-  'diag.badBvg': '{n} contratto/i con parametri BVG/LPP non validi.',
-  'diag.goodBvg': 'Parametri BVG/LPP numerici per tutti i contratti.',
-  'diag.payRefDetail': '259 h · 57 h straord. · lordo {gross} · BVG/LPP {bvg}.',
+  'diag.badBvg': '{n} contratto/i con parametri LPP non validi.',
+  'diag.goodBvg': 'Parametri LPP numerici per tutti i contratti.',
+  'diag.payRefDetail': '259 h · 57 h straord. · lordo {gross} · LPP {bvg}.',
   'diag.weekDetail': '50 h con soglia 45 h → {extra} h straord.',
   'diag.conflicts': '{n} giornata/e interessata/e da più contratti.',
   'diag.noConflicts': 'Nessuna sovrapposizione rilevata.',
@@ -435,7 +437,7 @@ export const UI_TEXT_IT = {
   'Majoration des heures sup.': 'Maggiorazione straordinari',
   'Dont indemnités vacances': 'Di cui indennità vacanze',
   'Dont jours fériés': 'Di cui giorni festivi',
-  'Dont 13. Monatslohn Elektrobranche': 'Di cui 13ª mensilità settore elettrico',
+  'Dont 13. Monatslohn Elektrobranche': 'Di cui 13ª mensilità',
   'Simulation du versement': 'Simulazione pagamento',
   'Indiquez si les montants acquis sont immédiatement payés ou conservés en réserve.': 'Indica se gli importi maturati vengono pagati subito o tenuti in riserva.',
   'Indemnité de vacances': 'Indennità vacanze',
