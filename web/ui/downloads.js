@@ -3,7 +3,7 @@
 // Downloads folder and answers where each one went or why it could not be written, and the user
 // is told either way; in a plain browser the browser's own download takes the file.
 import { hasShell, shellCall } from '../app/backup.js';
-import { t } from './format.js';
+import { t, tf } from './format.js';
 import { showNotice } from './notice.js';
 
 const OBJECT_URL_LIFETIME_MS = 1000;
@@ -75,7 +75,7 @@ async function shellDownload(name, content) {
   if (!result.ok) {
     showNotice({
       kind: 'error',
-      text: () => t('download.failed').replace('{name}', name).replace('{reason}', failureReason(result.code, result.detail)),
+      text: () => tf('download.failed', { name, reason: failureReason(result.code, result.detail) }),
       actions: [{ label: () => t('download.retry'), run: () => void shellDownload(name, content) }],
     });
     return { status: 'failed', code: String(result.code), detail: String(result.detail ?? '') };
@@ -83,7 +83,7 @@ async function shellDownload(name, content) {
   const saved = { status: /** @type {const} */ ('saved'), name: String(result.name), path: String(result.path), folderName: String(result.folderName) };
   showNotice({
     kind: 'success',
-    text: () => t('download.saved').replace('{folder}', saved.folderName).replace('{name}', saved.name),
+    text: () => tf('download.saved', { folder: saved.folderName, name: saved.name }),
     actions: [{ label: () => t('download.open'), run: () => void shellCall('app|show_download', { path: saved.path }) }],
   });
   return saved;

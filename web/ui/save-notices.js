@@ -3,7 +3,7 @@
 // that brought the data back at start, a data folder that takes no writes, and the choice
 // between two copies that cannot be ordered.
 import { onSaveProblem } from '../app/record.js';
-import { t } from './format.js';
+import { t, tf } from './format.js';
 import { failureReason } from './downloads.js';
 import { showNotice } from './notice.js';
 import { snapshotTime } from './snapshots-view.js';
@@ -11,14 +11,6 @@ import { snapshotTime } from './snapshots-view.js';
 /** @typedef {import('../app/types.js').StartOutcome} StartOutcome */
 /** @typedef {import('../app/types.js').Conflict} Conflict */
 /** @typedef {import('../app/types.js').CopySummary} CopySummary */
-
-/**
- * @param {string} text
- * @param {Record<string, string | number>} values
- */
-function fill(text, values) {
-  return text.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
-}
 
 let durableProblemShown = false;
 
@@ -32,7 +24,7 @@ export function wireSaveNotices() {
     // The work goes on in memory; saying it at every change would only get in the way.
     if (durableProblemShown) return;
     durableProblemShown = true;
-    globalThis.alert(`${t('save.failed')}\n${fill(t('save.durableReason'), { reason: failureReason(problem.code, problem.detail) })}`);
+    globalThis.alert(`${t('save.failed')}\n${tf('save.durableReason', { reason: failureReason(problem.code, problem.detail) })}`);
   });
 }
 
@@ -43,7 +35,7 @@ function when(ms) {
 
 /** @param {CopySummary} copy */
 function describe(copy) {
-  return fill(t('start.copySummary'), { date: when(copy.savedAt), contracts: copy.contracts, days: copy.days });
+  return tf('start.copySummary', { date: when(copy.savedAt), contracts: copy.contracts, days: copy.days });
 }
 
 /**
@@ -51,7 +43,7 @@ function describe(copy) {
  * @param {Conflict} conflict
  */
 export function askStartCopy(conflict) {
-  return globalThis.confirm(fill(t('start.conflict'), { durable: describe(conflict.durable), storage: describe(conflict.storage) }));
+  return globalThis.confirm(tf('start.conflict', { durable: describe(conflict.durable), storage: describe(conflict.storage) }));
 }
 
 /**
@@ -63,9 +55,9 @@ export function reportStartOutcome(outcome) {
   if (!problem && !recovered) return;
   const text = () => {
     const parts = [];
-    if (recovered) parts.push(fill(t('start.recovered'), { date: when(recovered.savedAt) }));
+    if (recovered) parts.push(tf('start.recovered', { date: when(recovered.savedAt) }));
     if (recovered && storageRefused) parts.push(t('start.storageRefused'));
-    if (problem) parts.push(fill(t('start.noStorage'), { reason: failureReason(problem.code, problem.detail) }));
+    if (problem) parts.push(tf('start.noStorage', { reason: failureReason(problem.code, problem.detail) }));
     return parts.join(' ');
   };
   showNotice({ kind: problem ? 'error' : 'info', text });
