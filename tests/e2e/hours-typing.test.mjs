@@ -104,7 +104,8 @@ for (const [locale, lang] of LOCALES) {
       dialogs.map((d) => d.type),
       ['alert'],
     );
-    assert.match(dialogs[0].message, /: 11 .*, 1 .*, 0 /);
+    // 11 added, 1 updated, 0 removed, in that order whatever the language's wording.
+    assert.match(dialogs[0].message, /(?<!\d)11(?!\d)\D+(?<!\d)1(?!\d)\D+(?<!\d)0(?!\d)/);
     assert.deepEqual(await savedDays(page), expected);
     assert.deepEqual(errors, []);
     await context.close();

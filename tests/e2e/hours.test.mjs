@@ -315,7 +315,7 @@ test('German: the grid is drawn in the interface language and redrawn on a switc
   assert.deepEqual(await gridRow(page, '2024-09-02').locator('.c-allow span').allInnerTexts(), ['Essen', 'Fahrt', 'Weitere']);
   assert.equal(await badge(page), 'Entwurf automatisch gespeichert · noch nicht bestätigt');
   await weekSaveButton(page, '2024-W36').click();
-  assert.equal(lastDialog(dialogs), 'Woche 2024-W36 enregistré(e) : 1 ajout(s), 0 modification(s), 0 suppression(s).');
+  assert.equal(lastDialog(dialogs), 'Woche 2024-W36 gespeichert: 1 hinzugefügt, 0 geändert, 0 gelöscht.');
   assert.equal(await page.locator('#hours-preview-hint').innerText(), 'Gespeicherte Tage');
 
   await page.evaluate(() => window.setAppLanguage('it'));
@@ -325,6 +325,82 @@ test('German: the grid is drawn in the interface language and redrawn on a switc
   assert.equal(await page.locator('#hours-count').innerText(), '1 giorno/i');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+/** Stands in for the desktop shell: records the confirming buttons the page names for its questions. */
+const fakeShell = (page) =>
+  page.evaluate(() => {
+    window.__labels = [];
+    window.__TAVORIN__ = {
+      invoke: async (cmd, args) => {
+        if (cmd === 'app|dialog_labels') window.__labels.push(args);
+        return { ok: true };
+      },
+    };
+  });
+const shellLabels = (page) => page.evaluate(() => window.__labels.splice(0));
+
+test('German and Italian: week totals, the notice, every question and report, and the confirming buttons in the shell', async () => {
+  const cases = [
+    {
+      lang: 'de',
+      total: 'Total: 0 h',
+      notice: 'Achtung: 1 Arbeitstag(e) ohne eindeutig anwendbaren Vertrag. Die entsprechenden Löhne werden nicht berechnet.',
+      remove: 'Löschen',
+      removeDay: 'Stunden vom 2024-09-03 löschen?',
+      refusal: 'Bitte korrigieren Sie vor dem Speichern die folgenden Zeilen:\n- 2024-09-05: ungültige Stunden (0 bis 24)',
+      clear: 'Die Werte im Raster leeren? Bereits gespeicherte Tage werden erst nach einer Bestätigung beim Speichern gelöscht.',
+      clearButton: 'Leeren',
+      removals: 'Achtung: 3 bereits gespeicherte Tag(e) werden gelöscht. Bestätigen?',
+      report: 'Monat gespeichert: 0 hinzugefügt, 0 geändert, 3 gelöscht.',
+    },
+    {
+      lang: 'it',
+      total: 'Totale: 0 h',
+      notice: 'Attenzione: giornate lavorate senza un unico contratto applicabile: 1. I salari corrispondenti non vengono calcolati.',
+      remove: 'Elimina',
+      removeDay: 'Cancellare le ore del 2024-09-03?',
+      refusal: 'Correggi le righe seguenti prima di salvare:\n- 2024-09-05: ore non valide (da 0 a 24)',
+      clear: 'Svuotare i valori della griglia? Le giornate già salvate saranno eliminate solo dopo una conferma al momento del salvataggio.',
+      clearButton: 'Svuota',
+      removals: 'Attenzione: giornate già salvate che saranno eliminate: 3. Confermare?',
+      report: 'Mese: salvataggio eseguito. Aggiunte: 0, modifiche: 0, eliminazioni: 3.',
+    },
+  ];
+  for (const c of cases) {
+    const answers = [];
+    const { page, dialogs, errors, context } = await openHours({
+      lang: c.lang,
+      days: [day('2024-09-03', 8), day('2024-09-04', 7), day('2024-09-17', 6, '')],
+      answer: (d) => (d.type() === 'confirm' ? answers.shift() : undefined),
+    });
+    await fakeShell(page);
+    assert.equal(await page.locator('#month-grid-body .grid-week-total').first().innerText(), c.total, c.lang);
+    assert.equal(await page.locator('#contract-alert').innerText(), c.notice, c.lang);
+
+    const remove = page.locator('#hours-list tr:has-text("2024-09-03") button');
+    assert.deepEqual([await remove.getAttribute('aria-label'), await remove.getAttribute('title')], [c.remove, c.remove], c.lang);
+    answers.push(false);
+    await remove.click();
+    assert.equal(lastDialog(dialogs), c.removeDay, c.lang);
+    assert.deepEqual(await shellLabels(page), [{ ok: c.remove, message: c.removeDay }], c.lang);
+    assert.equal((await savedDays(page)).length, 3, `${c.lang}: a refused removal keeps the day`);
+
+    await hoursInput(page, '2024-09-05').fill('25');
+    await weekSaveButton(page, '2024-W36').click();
+    assert.equal(lastDialog(dialogs), c.refusal, c.lang);
+    await hoursInput(page, '2024-09-05').fill('');
+
+    answers.push(true, true);
+    await page.selectOption('#grid-fill-select', '0');
+    await page.click('#grid-fill-apply');
+    await page.click('#grid-save-month');
+    assert.deepEqual(dialogs.slice(-3).map((d) => d.message), [c.clear, c.removals, c.report], c.lang);
+    assert.deepEqual(await shellLabels(page), [{ ok: c.clearButton, message: c.clear }, { ok: c.remove, message: c.removals }], c.lang);
+    assert.deepEqual(await savedDays(page), [], c.lang);
+    assert.deepEqual(errors, [], c.lang);
+    await context.close();
+  }
 });
 
 test('contracts changed elsewhere unlock their days in the grid, which keeps its unsaved entries', async () => {

@@ -261,7 +261,7 @@ describe('saving rows', () => {
 
   test('blocked lines come in the interface language', () => {
     const cases = [
-      [row('2024-09-05', '8h5'), 'de', '2024-09-05: Stunden nicht lesbar «8h5» (z. B. 8,5 oder 8:30)'],
+      [row('2024-09-05', '8h5'), 'de', '2024-09-05: Stunden nicht lesbar „8h5“ (z. B. 8,5 oder 8:30)'],
       [row('2024-09-05', '8h5'), 'it', '2024-09-05: ore illeggibili «8h5» (ad es. 8,5 o 8:30)'],
       [row('2024-09-05', '25'), 'de', '2024-09-05: ungültige Stunden (0 bis 24)'],
       [row('2024-09-05', '25'), 'it', '2024-09-05: ore non valide (da 0 a 24)'],

@@ -18,9 +18,9 @@ const FIXED_PAIRS = [
   ['Vollzug AN (%)', 'Vollzug AN (%)', "Contributo d'esecuzione dip. (%)"],
   ['Diagnostic', 'Diagnose', 'Diagnostica'],
   [
-    '📱 Sur téléphone, chaque jour apparaît sous forme de fiche. Faites défiler les semaines puis appuyez sur « Enregistrer toute la grille ».',
-    '📱 Auf dem Smartphone erscheint jeder Tag als Karte. Scrollen Sie durch die Wochen und tippen Sie danach auf « Ganzes Raster speichern ».',
-    '📱 Sul telefono ogni giorno appare come una scheda. Scorri le settimane e poi premi « Salva tutta la griglia ».',
+    'Dans une fenêtre étroite, chaque jour apparaît sous forme de fiche. Faites défiler les semaines puis cliquez sur « Enregistrer toute la grille ».',
+    'In einem schmalen Fenster erscheint jeder Tag als Karte. Scrollen Sie durch die Wochen und klicken Sie danach auf „Ganzes Raster speichern“.',
+    'In una finestra stretta ogni giorno appare come una scheda. Scorri le settimane e poi fai clic su «Salva tutta la griglia».',
   ],
   ['Semaine', 'Woche', 'Settimana'],
   ['Accueil', 'Start', 'Home'],

@@ -6,13 +6,14 @@ import { contractsOn, contractById, computeDays } from '../app/figures.js';
 import { setDashboardMonth, setDashboardPeriodMode, setDashboardYear, setSalaryMonth } from '../app/view-state.js';
 import { replaceSavedDays } from '../app/days.js';
 import { requestRender } from '../app/redraw.js';
+import { confirmAction } from '../app/shell.js';
 import { now } from '../app/clock.js';
 import { daysForMonth, dateObj, weekKey } from '../payroll/index.js';
 import { contractOptions } from './contract-options.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
 import { currentMonth, dayName, esc, chf, h, monthLabel } from '../ui/format.js';
 import { translateUiLiteral } from '../ui/i18n.js';
-import { hoursText, summaryText } from './texts.js';
+import { hoursText, removalsQuestion, savedReportText, summaryText, weekTotalText } from './texts.js';
 import { renderHoursRows } from './saved-list.js';
 import {
   buildMonthRows,
@@ -159,8 +160,8 @@ function dayRowHtml(row, index) {
 }
 
 /** @param {string} week */
-function weekTotalText(week) {
-  return `${hoursText('total')} : ${h(weekHours(monthGrid, week))}`;
+function weekTotalOf(week) {
+  return weekTotalText(h(weekHours(monthGrid, week)));
 }
 
 function gridBodyHtml() {
@@ -171,7 +172,7 @@ function gridBodyHtml() {
     for (const row of rows) parts.push(dayRowHtml(row, index++));
     parts.push(
       `<tr class="grid-week-foot"><td colspan="7"><div class="grid-week-foot-inner">` +
-        `<strong class="grid-week-total" data-week="${esc(week)}">${esc(weekTotalText(week))}</strong>` +
+        `<strong class="grid-week-total" data-week="${esc(week)}">${esc(weekTotalOf(week))}</strong>` +
         `<button type="button" class="btn btn-small" data-action="save-week" data-week="${esc(week)}" data-part="${esc(part)}">${esc(hoursText('saveWeek'))}</button>` +
         `</div></td></tr>`,
     );
@@ -229,7 +230,7 @@ export function updateMonthGridSummary() {
   const f = gridSummaryFigures(monthGrid);
   setText('month-grid-summary', summaryText({ month: monthLabel(gridMonth()), n: f.n, saved: f.saved, filled: f.filled, total: h(f.total) }));
   for (const el of document.querySelectorAll('#month-grid-body .grid-week-total')) {
-    setText(el, weekTotalText(/** @type {HTMLElement} */ (el).dataset.week ?? ''));
+    setText(el, weekTotalOf(/** @type {HTMLElement} */ (el).dataset.week ?? ''));
   }
 }
 
@@ -327,10 +328,7 @@ export function applyGridPreset() {
   const raw = fieldValue('grid-fill-select');
   const v = raw === '' ? 8 : Number(raw);
   if (v === 0) {
-    const ok = window.confirm(
-      'Effacer les valeurs de la grille ? Les journées déjà enregistrées ne seront supprimées qu’après confirmation lors de l’enregistrement.',
-    );
-    if (!ok) return;
+    if (!confirmAction(hoursText('clearQuestion'), hoursText('clearAction'))) return;
     for (const row of monthGrid) row.hours = '';
   } else if (v > 0) {
     fillPreset(monthGrid, v);
@@ -360,9 +358,7 @@ export function saveGridRows(rows, label, options = {}) {
     return false;
   }
   const removed = plan.removals.length;
-  if (removed && !window.confirm(`Attention : ${removed} journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?`)) {
-    return false;
-  }
+  if (removed && !confirmAction(removalsQuestion(removed), hoursText('removeAction'))) return false;
   // A refused save has been told to the user; the record, the grid and its
   // draft stay as they were, so the entries are neither lost nor shown as saved.
   if (!replaceSavedDays(mergeSavedDays(data.days, plan.planned, plan.removals))) return false;
@@ -389,9 +385,7 @@ export function saveGridRows(rows, label, options = {}) {
   } catch (err) {
     console.error('Rafraîchissement partiel après enregistrement', err);
   }
-  window.alert(
-    `${label} enregistré(e) : ${plan.added} ajout(s), ${plan.updated} modification(s), ${removed} suppression(s).`,
-  );
+  window.alert(savedReportText({ label, added: plan.added, updated: plan.updated, removed }));
   return true;
 }
 

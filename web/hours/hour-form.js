@@ -75,11 +75,11 @@ function onSubmit(e) {
   markHours('');
   const c = contractById(fieldValue('hour-contract'));
   if (!c) {
-    window.alert('Aucun contrat valide pour cette date. Créez ou corrigez d’abord le contrat.');
+    window.alert(hoursText('formNoContract'));
     return;
   }
   if (!covers(c, date)) {
-    window.alert('Le contrat sélectionné ne couvre pas cette date.');
+    window.alert(hoursText('formNotCovering'));
     return;
   }
   const entry = {

@@ -4,11 +4,13 @@ import { data } from '../app/record.js';
 import { computeDays } from '../app/figures.js';
 import { removeSavedDay } from '../app/days.js';
 import { requestRender } from '../app/redraw.js';
+import { confirmAction } from '../app/shell.js';
 import { daysForMonth } from '../payroll/index.js';
 import { byId, delegate } from '../ui/dom.js';
 import { onLanguageChange } from '../ui/i18n.js';
 import { gridWeekDisplayKey } from './weeks.js';
 import { savedByDate } from './grid.js';
+import { hoursText, removeDayQuestion } from './texts.js';
 import { renderHoursRows, renderMissingContractNotice } from './saved-list.js';
 import { populateHourContracts, updateHourEntryAvailability, wireHourForm } from './hour-form.js';
 import {
@@ -38,7 +40,7 @@ import {
  * @returns {boolean} whether it was removed
  */
 export function removeDay(date) {
-  if (!window.confirm(`Effacer les heures du ${date} ?`)) return false;
+  if (!confirmAction(removeDayQuestion(date), hoursText('removeAction'))) return false;
   const removed = savedByDate(data.days).get(date);
   removeSavedDay(date);
   forgetSavedDay(date, removed);

@@ -3,7 +3,7 @@
 // notice about worked days without a single applicable contract.
 import { byId, setText } from '../ui/dom.js';
 import { esc, chf, h } from '../ui/format.js';
-import { dayCountText, hoursText } from './texts.js';
+import { dayCountText, hoursText, missingContractText } from './texts.js';
 
 /** @typedef {import('../payroll/types.js').ComputedDay} ComputedDay */
 
@@ -19,7 +19,8 @@ function listRowHtml(row, mode) {
   if (mode === 'preview') last = `<span class="small list-pending">${esc(hoursText('pending'))}</span>`;
   else if (mode === 'grid-saved') last = `<span class="small list-saved">${esc(hoursText('savedWord'))}</span>`;
   else {
-    last = `<button type="button" class="btn-link remove-day" data-action="remove-day" data-date="${esc(row.date)}" aria-label="Supprimer" title="Supprimer">✕</button>`;
+    const remove = esc(hoursText('removeAction'));
+    last = `<button type="button" class="btn-link remove-day" data-action="remove-day" data-date="${esc(row.date)}" aria-label="${remove}" title="${remove}">✕</button>`;
   }
   return (
     `<tr${c ? '' : ' class="list-no-contract"'}>` +
@@ -76,10 +77,7 @@ export function renderMissingContractNotice(missing) {
   }
   if (!el) return;
   if (missing > 0) {
-    setText(
-      el,
-      `Attention : ${missing} journée(s) travaillée(s) sans contrat unique applicable. Les salaires correspondants ne sont pas calculés.`,
-    );
+    setText(el, missingContractText(missing));
     el.hidden = false;
   } else {
     setText(el, '');

@@ -10,7 +10,8 @@ import { appLang, textIn, tf } from '../ui/format.js';
  *   | 'hoursLabel' | 'noteLabel' | 'meal' | 'travel' | 'other' | 'draftPending' | 'draftSaved'
  *   | 'weekNotFound' | 'month' | 'hoursUnreadable' | 'hoursOutOfRange' | 'refusalHeading'
  *   | 'hintPreview' | 'hintGridSaved' | 'hintSaved' | 'overlap' | 'noContractWord' | 'pending'
- *   | 'savedWord' | 'emptyList'} HoursTextKey
+ *   | 'savedWord' | 'emptyList' | 'removeAction' | 'clearQuestion' | 'clearAction' | 'formNoContract'
+ *   | 'formNotCovering'} HoursTextKey
  */
 
 /**
@@ -49,4 +50,49 @@ export function summaryText({ month, n, saved, filled, total }, lang = appLang) 
  */
 export function blockedLineText(reason, date, typed = '', lang = appLang) {
   return tf(`hours.blocked.${reason}`, { date, typed }, lang);
+}
+
+/**
+ * "Total : 40 h" under a grid week, with the language's own punctuation.
+ * @param {string} hours the week's hours, already formatted
+ * @param {string} [lang]
+ */
+export function weekTotalText(hours, lang = appLang) {
+  return tf('hours.weekTotal', { hours }, lang);
+}
+
+/**
+ * The question before the saved day of a date is removed.
+ * @param {string} date
+ * @param {string} [lang]
+ */
+export function removeDayQuestion(date, lang = appLang) {
+  return tf('hours.removeDayQuestion', { date }, lang);
+}
+
+/**
+ * The question before a save removes saved days.
+ * @param {number} n how many saved days the save would remove
+ * @param {string} [lang]
+ */
+export function removalsQuestion(n, lang = appLang) {
+  return tf('hours.removalsQuestion', { n }, lang);
+}
+
+/**
+ * What a grid save did.
+ * @param {{ label: string, added: number, updated: number, removed: number }} v
+ * @param {string} [lang]
+ */
+export function savedReportText({ label, added, updated, removed }, lang = appLang) {
+  return tf('hours.savedReport', { label, added, updated, removed }, lang);
+}
+
+/**
+ * The notice about worked days without a single applicable contract.
+ * @param {number} n
+ * @param {string} [lang]
+ */
+export function missingContractText(n, lang = appLang) {
+  return tf('hours.missingContract', { n }, lang);
 }

@@ -176,6 +176,17 @@ export const I18N_FR = {
   'hours.blocked.range': '{date} : heures invalides (0 à 24)',
   'hours.blocked.noContract': '{date} : aucun contrat valide pour cette date',
   'hours.blocked.notCovering': '{date} : le contrat sélectionné ne couvre pas cette date',
+  // Hours page: week totals, confirmations, save reports, the single-day form, the missing-contract notice
+  'hours.weekTotal': 'Total : {hours}',
+  'hours.removeDayQuestion': 'Effacer les heures du {date} ?',
+  'hours.removeAction': 'Supprimer',
+  'hours.removalsQuestion': 'Attention : {n} journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?',
+  'hours.clearQuestion': 'Effacer les valeurs de la grille ? Les journées déjà enregistrées ne seront supprimées qu’après confirmation lors de l’enregistrement.',
+  'hours.clearAction': 'Effacer',
+  'hours.savedReport': '{label} enregistré(e) : {added} ajout(s), {updated} modification(s), {removed} suppression(s).',
+  'hours.formNoContract': 'Aucun contrat valide pour cette date. Créez ou corrigez d’abord le contrat.',
+  'hours.formNotCovering': 'Le contrat sélectionné ne couvre pas cette date.',
+  'hours.missingContract': 'Attention : {n} journée(s) travaillée(s) sans contrat unique applicable. Les salaires correspondants ne sont pas calculés.',
   // Duplicating a contract
   'duplicate.button': 'Dupliquer',
   'duplicate.tooltip': 'Copier la mission',
