@@ -144,16 +144,68 @@ test('amounts that are not above zero are refused', async () => {
   await context.close();
 });
 
-test('the page in German: headings, choices and row texts from the tables', async () => {
-  const record = reference({
-    reserveRequests: [{ id: 'r1', date: '2026-09-20', type: 'holiday', contractId: 'c1', amount: 500, status: 'paid', note: '' }],
-  });
-  const { page, context } = await openReserves(record, { lang: 'de' });
-  assert.equal(await page.locator('#reserves .view-title').innerText(), 'Ferien & 13. Monatslohn');
-  assert.equal(await page.locator('#reserve-form').evaluate((f) => f.closest('.panel').querySelector('h2').textContent), 'Antrag erfassen');
-  assert.deepEqual(await page.$$eval('#reserve-status option', (o) => o.map((x) => x.textContent)), ['Beantragt', 'Ausbezahlt']);
-  const [row] = await historyRows(page);
-  assert.deepEqual([row[2], row[4], row[6]], ['Ferien', 'Ausbezahlt', 'Remettre en attente Löschen']);
-  assert.equal(await page.getAttribute('#reserve-note', 'placeholder'), 'z. B. Antrag per E-Mail');
-  await context.close();
+test('the page in German and Italian: headings, choices, row texts, empty tables and the delete question', async () => {
+  const cases = [
+    {
+      lang: 'de',
+      title: 'Ferien & 13. Monatslohn',
+      form: 'Antrag erfassen',
+      statuses: ['Beantragt', 'Ausbezahlt'],
+      rows: [['Ferien', 'Ausbezahlt', 'Wieder als beantragt markieren Löschen'], ['13. Monatslohn', 'Beantragt', 'Als ausbezahlt markieren Löschen']],
+      unspecified: 'Nicht angegeben',
+      placeholders: ['z. B. Antrag per E-Mail', 'z. B. 500.00'],
+      question: 'Diese Zeile aus der Übersicht löschen?',
+      button: 'Löschen',
+      noRequests: 'Keine Anträge erfasst.',
+      noContract: 'Kein Vertrag',
+      noContracts: 'Keine Verträge gespeichert.',
+    },
+    {
+      lang: 'it',
+      title: 'Vacanze e 13ª',
+      form: 'Registra una richiesta',
+      statuses: ['Richiesto', 'Versato'],
+      rows: [['Vacanze', 'Versato', 'Rimetti in attesa Elimina'], ['13ª mensilità', 'Richiesto', 'Segna come versato Elimina']],
+      unspecified: 'Non specificato',
+      placeholders: ['Es. richiesta via e-mail', 'Es. 500.00'],
+      question: 'Eliminare questa riga dal monitoraggio?',
+      button: 'Elimina',
+      noRequests: 'Nessuna richiesta registrata.',
+      noContract: 'Nessun contratto',
+      noContracts: 'Nessun contratto registrato.',
+    },
+  ];
+  for (const c of cases) {
+    const record = reference({
+      reserveRequests: [
+        { id: 'r1', date: '2026-09-20', type: 'holiday', contractId: 'c1', amount: 500, status: 'paid', note: '' },
+        { id: 'r2', date: '2026-09-21', type: 'thirteenth', contractId: '', amount: 50, status: 'requested', note: '' },
+      ],
+    });
+    const { page, dialogs, context } = await openReserves(record, { lang: c.lang, answer: (d) => d.type() !== 'confirm' || undefined });
+    assert.equal(await page.locator('#reserves .view-title').innerText(), c.title);
+    assert.equal(await page.locator('#reserve-form').evaluate((f) => f.closest('.panel').querySelector('h2').textContent), c.form);
+    assert.deepEqual(await page.$$eval('#reserve-status option', (o) => o.map((x) => x.textContent)), c.statuses);
+    assert.deepEqual((await historyRows(page)).map((row) => [row[2], row[4], row[6]]), c.rows, c.lang);
+    assert.equal(await page.locator('#reserve-contract option').first().textContent(), c.unspecified);
+    assert.deepEqual([await page.getAttribute('#reserve-note', 'placeholder'), await page.getAttribute('#reserve-amount', 'placeholder')], c.placeholders);
+
+    // In the desktop shell the question's confirming button is named for the deletion.
+    await page.evaluate(() => {
+      window.__labels = [];
+      window.__TAVORIN__ = { invoke: async (cmd, args) => (cmd === 'app|dialog_labels' && window.__labels.push(args), { ok: true }) };
+    });
+    for (const id of ['r1', 'r2']) await page.click(`#reserve-history button[data-action="delete"][data-id="${id}"]`);
+    assert.deepEqual(dialogs.map((d) => d.message), [c.question, c.question]);
+    assert.deepEqual(await page.evaluate(() => window.__labels), [{ ok: c.button, message: c.question }, { ok: c.button, message: c.question }]);
+    assert.deepEqual(await historyRows(page), [[c.noRequests]]);
+
+    await page.evaluate(() => {
+      window.data.contracts = [];
+      window.render();
+    });
+    assert.deepEqual(await page.$$eval('#reserve-contract option', (o) => o.map((x) => x.textContent)), [c.noContract]);
+    assert.equal(await page.locator('#reserve-contract-summary').innerText(), c.noContracts);
+    await context.close();
+  }
 });

@@ -55,11 +55,15 @@ beforeEach(() => {
   setRenderer(() => renders++);
   globalThis.alert = (m) => dialogs.push(['alert', m]);
   globalThis.confirm = (m) => (dialogs.push(['confirm', m]), confirmAnswer);
+  // The dialogs are the window's, as in the page.
+  globalThis.window = globalThis;
   useRecord();
 });
 afterEach(() => {
   delete globalThis.alert;
   delete globalThis.confirm;
+  delete globalThis.window;
+  delete globalThis.__TAVORIN__;
   setAppLangValue('fr');
 });
 
@@ -136,14 +140,23 @@ describe('request operations', () => {
     assert.equal(renders, 1);
   });
 
-  test('the alert and the question follow the interface language', () => {
+  test('the alert, the question and, in the desktop shell, the confirming button follow the interface language', () => {
+    const labels = [];
+    globalThis.__TAVORIN__ = {
+      invoke: async (cmd, args) => {
+        if (cmd === 'app|dialog_labels') labels.push(args);
+        return { ok: true };
+      },
+    };
     const cases = [
-      ['de', 'Geben Sie einen gültigen Betrag ein.', 'Diese Zeile aus der Übersicht löschen?'],
-      ['it', 'Indicare un importo valido.', 'Eliminare questa riga dal monitoraggio?'],
+      ['fr', 'Indiquez un montant valide.', 'Supprimer cette ligne du suivi ?', 'Supprimer'],
+      ['de', 'Geben Sie einen gültigen Betrag ein.', 'Diese Zeile aus der Übersicht löschen?', 'Löschen'],
+      ['it', 'Indicare un importo valido.', 'Eliminare questa riga dal monitoraggio?', 'Elimina'],
     ];
-    for (const [lang, alertText, question] of cases) {
+    for (const [lang, alertText, question, button] of cases) {
       setAppLangValue(lang);
       dialogs.length = 0;
+      labels.length = 0;
       confirmAnswer = false;
       addReserveRequest({ amount: 'x' });
       deleteReserveRequest('r1');
@@ -151,6 +164,7 @@ describe('request operations', () => {
         ['alert', alertText],
         ['confirm', question],
       ], lang);
+      assert.deepEqual(labels, [{ ok: button, message: question }], lang);
     }
   });
 });

@@ -187,6 +187,18 @@ export const I18N_FR = {
   'hours.formNoContract': 'Aucun contrat valide pour cette date. Créez ou corrigez d’abord le contrat.',
   'hours.formNotCovering': 'Le contrat sélectionné ne couvre pas cette date.',
   'hours.missingContract': 'Attention : {n} journée(s) travaillée(s) sans contrat unique applicable. Les salaires correspondants ne sont pas calculés.',
+  // Reserves view: contract choices, history rows, empty tables
+  'reserves.unspecified': 'Non précisé',
+  'reserves.noContract': 'Aucun contrat',
+  'reserves.noRequests': 'Aucune demande enregistrée.',
+  'reserves.noContracts': 'Aucun contrat enregistré.',
+  'reserves.holiday': 'Vacances',
+  'reserves.thirteenth': '13e mois',
+  'reserves.requested': 'Demandé',
+  'reserves.paid': 'Versé',
+  'reserves.markPaid': 'Marquer versé',
+  'reserves.markRequested': 'Remettre en attente',
+  'reserves.delete': 'Supprimer',
   // Duplicating a contract
   'duplicate.button': 'Dupliquer',
   'duplicate.tooltip': 'Copier la mission',

@@ -189,6 +189,18 @@ export const I18N_IT = {
   'hours.formNoContract': 'Nessun contratto valido per questa data. Crea o correggi prima il contratto.',
   'hours.formNotCovering': 'Il contratto selezionato non copre questa data.',
   'hours.missingContract': 'Attenzione: giornate lavorate senza un unico contratto applicabile: {n}. I salari corrispondenti non vengono calcolati.',
+  // Reserves view: contract choices, history rows, empty tables
+  'reserves.unspecified': 'Non specificato',
+  'reserves.noContract': 'Nessun contratto',
+  'reserves.noRequests': 'Nessuna richiesta registrata.',
+  'reserves.noContracts': 'Nessun contratto registrato.',
+  'reserves.holiday': 'Vacanze',
+  'reserves.thirteenth': '13ª mensilità',
+  'reserves.requested': 'Richiesto',
+  'reserves.paid': 'Versato',
+  'reserves.markPaid': 'Segna come versato',
+  'reserves.markRequested': 'Rimetti in attesa',
+  'reserves.delete': 'Elimina',
   // Duplicating a contract
   'duplicate.button': 'Duplica',
   'duplicate.tooltip': 'Duplica incarico',
@@ -489,7 +501,7 @@ export const UI_TEXT_IT = {
   '13e mois déjà versé': '13ª già versata',
   'Solde 13e mois estimé': 'Saldo 13ª stimato',
   'Total encore en réserve': 'Totale ancora in riserva',
-  'Le solde estimé correspond aux montants acquis moins les montants marqués comme versés. Une demande en attente reste visible mais ne diminue pas le solde tant qu’elle n’est pas marquée « Versé ».': 'Il saldo stimato corrisponde agli importi maturati meno quelli segnati come versati. Una richiesta in attesa resta visibile ma non riduce il saldo finché non viene contrassegnata come « Versato ».',
+  'Le solde estimé correspond aux montants acquis moins les montants marqués comme versés. Une demande en attente reste visible mais ne diminue pas le solde tant qu’elle n’est pas marquée « Versé ».': 'Il saldo stimato corrisponde agli importi maturati meno quelli segnati come versati. Una richiesta in attesa resta visibile ma non riduce il saldo finché non viene contrassegnata come «Versato».',
   'Enregistrer une demande': 'Registra una richiesta',
   'Type': 'Tipo',
   'Vacances': 'Vacanze',
@@ -508,6 +520,7 @@ export const UI_TEXT_IT = {
   '13e acquis': '13ª maturata',
   '13e versé': '13ª versata',
   'Solde estimé': 'Saldo stimato',
+  'Ex. 500.00': 'Es. 500.00',
 
   // Profile page
   'Vos coordonnées servent à personnaliser l’accueil et à préremplir les rapports.': 'I tuoi dati personalizzano la pagina iniziale e precompilano i rapporti.',

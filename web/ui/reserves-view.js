@@ -8,6 +8,7 @@ import {
   deleteReserveRequest as deleteRequest,
 } from '../app/reserves.js';
 import { requestRender } from '../app/redraw.js';
+import { confirmAction } from '../app/shell.js';
 import { sameId } from '../payroll/index.js';
 import { chf, esc, t } from './format.js';
 import { byId, setText, setHtml, delegate } from './dom.js';
@@ -24,9 +25,9 @@ import { byId, setText, setHtml, delegate } from './dom.js';
  */
 export function reserveContractOptions(selected) {
   const { contracts } = recordContracts();
-  if (!contracts.length) return [{ value: '', label: 'Aucun contrat', selected: false }];
+  if (!contracts.length) return [{ value: '', label: t('reserves.noContract'), selected: false }];
   return [
-    { value: '', label: 'Non précisé', selected: !selected },
+    { value: '', label: t('reserves.unspecified'), selected: !selected },
     ...contracts.map((c) => ({
       value: String(c.id ?? ''),
       label: `${c.agency ?? ''} · ${c.start ?? ''} → ${c.end ?? ''}`,
@@ -68,7 +69,7 @@ export function markReserveRequested(id) {
  * @param {string} id
  */
 export function deleteReserveRequest(id) {
-  if (!globalThis.confirm?.(t('reserves.deleteQuestion'))) return false;
+  if (!confirmAction(t('reserves.deleteQuestion'), t('reserves.delete'))) return false;
   deleteRequest(id);
   requestRender();
   return true;
@@ -130,23 +131,27 @@ export function initReserves() {
   }
 }
 
-/** @param {ReserveRequest} r */
+/**
+ * One row of the history; its texts are written in the interface language,
+ * so the row stays out of the page-wide text pass.
+ * @param {ReserveRequest} r
+ */
 function historyRow(r) {
   const agency = r.contractId ? contractById(r.contractId)?.agency : undefined;
   const paid = r.status === 'paid';
   const id = esc(r.id);
   const toggle = paid
-    ? `<button type="button" class="btn btn-small" data-action="requested" data-id="${id}">Remettre en attente</button>`
-    : `<button type="button" class="btn btn-small" data-action="paid" data-id="${id}">Marquer versé</button>`;
+    ? `<button type="button" class="btn btn-small" data-action="requested" data-id="${id}">${esc(t('reserves.markRequested'))}</button>`
+    : `<button type="button" class="btn btn-small" data-action="paid" data-id="${id}">${esc(t('reserves.markPaid'))}</button>`;
   return (
-    `<tr><td class="amount" translate="no">${esc(r.date)}</td>` +
-    `<td translate="no">${agency ? esc(agency) : '—'}</td>` +
-    `<td>${r.type === 'holiday' ? 'Vacances' : '13e mois'}</td>` +
-    `<td class="right amount" translate="no"><strong>${esc(chf(r.amount))}</strong></td>` +
-    `<td><span class="status ${paid ? 'status-paid' : 'status-requested'}">${paid ? 'Versé' : 'Demandé'}</span></td>` +
-    `<td translate="no">${esc(r.note)}</td>` +
+    `<tr translate="no"><td class="amount">${esc(r.date)}</td>` +
+    `<td>${agency ? esc(agency) : '—'}</td>` +
+    `<td>${esc(t(r.type === 'holiday' ? 'reserves.holiday' : 'reserves.thirteenth'))}</td>` +
+    `<td class="right amount"><strong>${esc(chf(r.amount))}</strong></td>` +
+    `<td><span class="status ${paid ? 'status-paid' : 'status-requested'}">${esc(t(paid ? 'reserves.paid' : 'reserves.requested'))}</span></td>` +
+    `<td>${esc(r.note)}</td>` +
     `<td><div class="row-actions">${toggle}` +
-    `<button type="button" class="btn btn-small btn-danger" data-action="delete" data-id="${id}">Supprimer</button></div></td></tr>`
+    `<button type="button" class="btn btn-small btn-danger" data-action="delete" data-id="${id}">${esc(t('reserves.delete'))}</button></div></td></tr>`
   );
 }
 
@@ -185,7 +190,7 @@ export function renderReserves(all) {
     'reserve-history',
     requests.length
       ? requests.map(historyRow).join('')
-      : '<tr><td colspan="7" class="muted">Aucune demande enregistrée.</td></tr>',
+      : `<tr translate="no"><td colspan="7" class="muted">${esc(t('reserves.noRequests'))}</td></tr>`,
   );
 
   const groups = reserveContractSummary(all);
@@ -204,7 +209,7 @@ export function renderReserves(all) {
               `<td class="right amount" translate="no"><strong>${esc(chf(g.balance))}</strong></td></tr>`,
           )
           .join('')
-      : '<tr><td colspan="6" class="muted">Aucun contrat enregistré.</td></tr>',
+      : `<tr translate="no"><td colspan="6" class="muted">${esc(t('reserves.noContracts'))}</td></tr>`,
   );
 }
 
