@@ -69,10 +69,23 @@ const ringSpans = (page) =>
     return { normal: spans['45,125,255'] ?? 0, extra: spans['243,72,147'] ?? 0 };
   });
 
-test('reference month: cards, situation, reserves, chart and ring in fr-CH and de-CH', async () => {
+test('reference month: cards, situation, reserves, chart and ring in fr-CH, de-CH and it-CH', async () => {
   const cases = [
-    { lang: 'fr', locale: 'fr-CH', hoursLabel: 'Heures effectuées', caption: 'Salaires nets mensuels · 2026', slogan: ['Une saisie simple.', 'Une vision claire.'] },
-    { lang: 'de', locale: 'de-CH', hoursLabel: 'Geleistete Stunden', caption: 'Monatliche Nettolöhne · 2026', slogan: ['Einfach erfassen.', 'Klar im Blick.'] },
+    {
+      lang: 'fr', locale: 'fr-CH', hoursLabel: 'Heures effectuées', caption: 'Salaires nets mensuels · 2026', slogan: ['Une saisie simple.', 'Une vision claire.'],
+      months: ['Jan', 'Fév', 'Mar', 'Avr', 'Mai', 'Juin', 'Juil', 'Aoû', 'Sep', 'Oct', 'Nov', 'Déc'],
+      barValue: (n) => `${n} CHF`, barTitle: (month, amount) => `${month} : ${amount}`,
+    },
+    {
+      lang: 'de', locale: 'de-CH', hoursLabel: 'Geleistete Stunden', caption: 'Monatliche Nettolöhne · 2026', slogan: ['Einfach erfassen.', 'Klar im Blick.'],
+      months: ['Jan', 'Feb', 'Mär', 'Apr', 'Mai', 'Jun', 'Jul', 'Aug', 'Sep', 'Okt', 'Nov', 'Dez'],
+      barValue: (n) => `CHF ${n}`, barTitle: (month, amount) => `${month}: ${amount}`,
+    },
+    {
+      lang: 'it', locale: 'it-CH', hoursLabel: 'Ore effettuate', caption: 'Salari netti mensili · 2026', slogan: ['Inserimento semplice.', 'Visione chiara.'],
+      months: ['Gen', 'Feb', 'Mar', 'Apr', 'Mag', 'Giu', 'Lug', 'Ago', 'Set', 'Ott', 'Nov', 'Dic'],
+      barValue: (n) => `CHF ${n}`, barTitle: (month, amount) => `${month}: ${amount}`,
+    },
   ];
   for (const c of cases) {
     const { page, errors, context } = await open(c.lang, REFERENCE);
@@ -110,13 +123,13 @@ test('reference month: cards, situation, reserves, chart and ring in fr-CH and d
     assert.equal(await page.locator('#dashboard .dash-card .card-label').first().innerText(), c.hoursLabel);
 
     const list = await bars(page);
-    assert.deepEqual(list.map((b) => b.label), ['Jan', 'Fév', 'Mar', 'Avr', 'Mai', 'Juin', 'Juil', 'Aoû', 'Sep', 'Oct', 'Nov', 'Déc']);
+    assert.deepEqual(list.map((b) => b.label), c.months);
     assert.deepEqual(list.map((b) => b.height), [8, 8, 8, 8, 8, 8, 8, 8, 118, 8, 8, 8]);
-    assert.deepEqual(list.map((b) => b.active), list.map((b) => b.label === 'Sep'));
-    assert.equal(list[8].value, `${await grouped(page, c.locale, 8056)} CHF`);
-    assert.equal(list[8].title, `Sep : ${netSep}`);
+    assert.deepEqual(list.map((b) => b.active), list.map((_, i) => i === 8));
+    assert.equal(list[8].value, c.barValue(await grouped(page, c.locale, 8056)));
+    assert.equal(list[8].title, c.barTitle(c.months[8], netSep));
     assert.ok(list.filter((_, i) => i !== 8).every((b) => b.value === ''), 'empty months carry no value label');
-    assert.equal(list[0].title, `Jan : ${zero}`);
+    assert.equal(list[0].title, c.barTitle(c.months[0], zero));
     assert.deepEqual(await ringSpans(page), { normal: 78, extra: 22 });
 
     const slogan = page.locator('h1.view-title.dashboard-slogan');

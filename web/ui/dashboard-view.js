@@ -15,7 +15,7 @@ import { dashboardContractCount, monthlyNetOfChartYear, computeDashboard } from 
 import { currentYear } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
 import { MONTH_PATTERN, numberOrZero } from '../payroll/index.js';
-import { t, chf, num, h, currentMonth, esc } from './format.js';
+import { t, tf, chf, num, h, currentMonth, esc } from './format.js';
 import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
 import { afterLanguageApplied, onLanguageChange } from './i18n.js';
 import { openOnboarding, dismissOnboarding, onboardingDismissedThisSession } from './onboarding.js';
@@ -26,21 +26,15 @@ import { openOnboarding, dismissOnboarding, onboardingDismissedThisSession } fro
  * @typedef {import('../payroll/types.js').Totals} Totals
  */
 
-/** Month labels of the chart, the same in every interface language. */
-export const CHART_MONTH_LABELS = Object.freeze([
-  'Jan',
-  'Fév',
-  'Mar',
-  'Avr',
-  'Mai',
-  'Juin',
-  'Juil',
-  'Aoû',
-  'Sep',
-  'Oct',
-  'Nov',
-  'Déc',
-]);
+/**
+ * Short name of month 1–12 under the chart's bars, in the interface language.
+ * Keyed rather than taken from Intl: the French names are fixed ("Fév", not
+ * "févr."), and every engine must show the same.
+ * @param {number} index
+ */
+export function chartMonthLabel(index) {
+  return t(`dashboard.chartMonth${index}`);
+}
 
 /**
  * Net per month of the chart year, with the chart's month labels.
@@ -48,7 +42,7 @@ export const CHART_MONTH_LABELS = Object.freeze([
  * @returns {{ index: number, label: string, net: number }[]}
  */
 export function dashboardMonthlySeries(all) {
-  return monthlyNetOfChartYear(all).map((m) => ({ index: m.index, label: CHART_MONTH_LABELS[m.index - 1], net: m.net }));
+  return monthlyNetOfChartYear(all).map((m) => ({ index: m.index, label: chartMonthLabel(m.index), net: m.net }));
 }
 
 /** Bar heights in pixels: the tallest month and the stub of an empty one. */
@@ -210,7 +204,7 @@ export function renderDashboardCharts(dash = computeDashboard()) {
   const bars = byId('d-month-bars');
   if (bars) {
     const year = dashboardChartYear();
-    setText('d-chart-caption', t('dashboard.monthlyNetCaption').replace('{year}', String(year)));
+    setText('d-chart-caption', tf('dashboard.monthlyNetCaption', { year }));
     const series = dashboardMonthlySeries();
     const heights = barHeights(series.map((m) => m.net));
     const active = activeMonthIndex();
@@ -219,9 +213,10 @@ export function renderDashboardCharts(dash = computeDashboard()) {
       series
         .map((m, i) => {
           const on = m.index === active;
-          const value = m.net !== 0 ? `${num(Math.round(m.net))} CHF` : '';
+          const value = m.net !== 0 ? tf('dashboard.barValue', { amount: num(Math.round(m.net)) }) : '';
+          const title = tf('dashboard.barTitle', { month: m.label, amount: chf(m.net) });
           return (
-            `<div class="bar-col${on ? ' active' : ''}" title="${esc(`${m.label} : ${chf(m.net)}`)}">` +
+            `<div class="bar-col${on ? ' active' : ''}" title="${esc(title)}">` +
             `<span class="bar-value">${esc(value)}</span>` +
             `<span class="bar${on ? ' active' : ''}" style="height:${heights[i]}px"></span>` +
             `<span class="bar-label">${esc(m.label)}</span></div>`
