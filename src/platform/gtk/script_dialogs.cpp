@@ -98,8 +98,9 @@ GtkWidget* build_window(WebKitWebView* view, const DialogPlan& plan, OpenDialog&
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), TRUE);
 
+  gtk_container_set_border_width(GTK_CONTAINER(window), 6);
   GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(window));
-  gtk_container_set_border_width(GTK_CONTAINER(content), 12);
+  gtk_container_set_border_width(GTK_CONTAINER(content), 6);
   gtk_box_set_spacing(GTK_BOX(content), 12);
   GtkWidget* label = gtk_label_new(plan.text.c_str());
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
