@@ -5,6 +5,8 @@ import { startSuite, openPage } from './harness.mjs';
 const { server, browser } = await startSuite();
 
 const isOpen = (page) => page.evaluate(() => !document.getElementById('tavorin-contact-overlay').hidden);
+/** The version the sidebar shows, which the message's first line names. */
+const shownVersion = async (page) => (await page.locator('.version-badge').innerText()).split(' ').pop();
 
 test('the dialog opens from both links and closes by ×, backdrop and Escape', async () => {
   const { page, errors, context } = await openPage(browser, server.url);
@@ -64,7 +66,7 @@ test('a German user gets a percent-encoded mailto with trimmed message and "—"
   assert.equal(params.get('subject'), 'Tavorin — Fehler melden');
   assert.equal(
     params.get('body'),
-    ['Tavorin V7.37', 'Betreff : Fehler melden', 'Ihr Name (optional) : —', 'Ihre E-Mail-Adresse (für die Antwort) : anna@example.ch', '', 'Zeile eins\nZeile zwei & mehr'].join('\n'),
+    [`Tavorin ${await shownVersion(page)}`, 'Betreff: Fehler melden', 'Ihr Name (optional): —', 'Ihre E-Mail-Adresse (für die Antwort): anna@example.ch', '', 'Zeile eins\nZeile zwei & mehr'].join('\n'),
   );
   assert.equal(await isOpen(page), true, 'the dialog stays open');
   await context.close();
@@ -79,6 +81,7 @@ test('language switch repaints an open dialog and keeps the topic', async () => 
   assert.equal(await page.locator('#contact-submit').innerText(), 'Prepara e-mail');
   assert.equal(await page.locator('#contact-topic option:checked').innerText(), 'Fare una domanda');
   assert.equal(await page.getAttribute('#contact-message', 'placeholder'), 'Descrivi la tua idea, il problema o la domanda…');
+  assert.equal(await page.getAttribute('#contact-name', 'placeholder'), 'Nome o cognome');
   await context.close();
 });
 
@@ -93,7 +96,7 @@ test('copy writes subject and body; a refused clipboard selects the message', as
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(
     copied,
-    ['Tavorin — Proposer une idée', '', 'Tavorin V7.37', 'Objet de votre message : Proposer une idée', 'Votre nom (facultatif) : —', 'Votre e-mail (pour la réponse) : ', '', 'Une question'].join('\n'),
+    ['Tavorin — Proposer une idée', '', `Tavorin ${await shownVersion(page)}`, 'Objet de votre message : Proposer une idée', 'Votre nom (facultatif) : —', 'Votre e-mail (pour la réponse) : ', '', 'Une question'].join('\n'),
   );
 
   await page.evaluate(() => {

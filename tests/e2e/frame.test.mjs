@@ -93,3 +93,33 @@ test('the more sheet: inside clicks keep it, the backdrop closes it, views mark 
   assert.deepEqual(await frameState(page), { shown: ['hours'], active: ['hours'], bar: ['hours'], sheetOpen: false });
   await context.close();
 });
+
+test('the narrow bar, its more sheet, the navigation names and the version badge in German and Italian', async () => {
+  const cases = [
+    {
+      lang: 'de',
+      bar: ['Start', 'Stunden', 'Lohn', 'Mehr'],
+      sheet: ['Mehr', 'Meine Verträge', 'Ferien & 13. Monatslohn', 'Rapporte', 'Einstellungen', 'Sicherung'],
+      navigation: 'Navigation',
+      badge: 'VERSION 1.6',
+    },
+    {
+      lang: 'it',
+      bar: ['Home', 'Ore', 'Salario', 'Altro'],
+      sheet: ['Altro', 'I miei contratti', 'Vacanze e 13ª', 'Rapporti', 'Impostazioni', 'Backup'],
+      navigation: 'Navigazione',
+      badge: 'VERSIONE 1.6',
+    },
+  ];
+  for (const c of cases) {
+    const { page, context } = await openPage(browser, server.url, { viewport: { width: 400, height: 800 }, storage: { tavorin_test_language: c.lang } });
+    // Each button ends with its name, after an icon.
+    const names = (selector) => page.$$eval(selector, (els) => els.map((e) => (e.lastElementChild ?? e).textContent));
+    assert.deepEqual(await names('#mobile-nav button'), c.bar, c.lang);
+    await page.click('#mobile-nav [data-mobile="more"]');
+    assert.deepEqual(await names('#mobile-more-sheet :is(#mobile-more-title, .mobile-more-item)'), c.sheet, c.lang);
+    assert.deepEqual(await page.$$eval('nav[aria-label]', (els) => els.map((e) => e.getAttribute('aria-label'))), [c.navigation, c.navigation]);
+    assert.equal(await page.locator('.version-badge').textContent(), c.badge);
+    await context.close();
+  }
+});

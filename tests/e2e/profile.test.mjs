@@ -112,3 +112,16 @@ test('"Ouvrir mes contrats" opens the contracts page; the page reads in German',
   assert.deepEqual(await page.$$eval('.page.show', (els) => els.map((e) => e.id)), ['contracts']);
   await context.close();
 });
+
+test('the saved message comes in the interface language', async () => {
+  for (const [lang, message] of [
+    ['de', 'Profil gespeichert. Die Rapporte verwenden diese Angaben automatisch.'],
+    ['it', 'Profilo salvato. I rapporti useranno automaticamente questi dati.'],
+  ]) {
+    const { page, dialogs, context } = await openProfile({}, lang);
+    await fill(page, { firstName: 'Anna' });
+    await save(page);
+    assert.deepEqual(dialogs.map((d) => d.message), [message], lang);
+    await context.close();
+  }
+});

@@ -1,11 +1,14 @@
 // @ts-check
 // Contact dialog: composes a message in the interface language and hands it
 // to the system's mail program as a mailto: address, or copies it.
-import { textIn } from './format.js';
+import { textIn, tf } from './format.js';
 import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 
 /** The maker's contact address (footer link and mail recipient). */
 export const CONTACT_ADDRESS = 'contact@tavorin.ch';
+
+/** The version the page shows, written in by the page build; the first line of a message names it. */
+const APP_VERSION = '@TAVORIN_VERSION@';
 
 const $ = (/** @type {string} */ id) => document.getElementById(id);
 
@@ -42,6 +45,7 @@ export function paintContact() {
   const topic = /** @type {HTMLSelectElement | null} */ ($('contact-topic'));
   if (topic) [...topic.options].forEach((o, i) => { if (names[i] !== undefined) o.textContent = names[i]; });
   $('contact-message')?.setAttribute('placeholder', text('placeholder'));
+  $('contact-name')?.setAttribute('placeholder', text('namePlaceholder'));
 }
 
 /**
@@ -52,11 +56,12 @@ export function composeContactMessage() {
   const topic = /** @type {HTMLSelectElement} */ ($('contact-topic'));
   const topicText = topics()[Math.max(0, topic.selectedIndex)] ?? '';
   const value = (/** @type {string} */ id) => /** @type {HTMLInputElement} */ ($(id)).value.trim();
+  const line = (/** @type {string} */ name, /** @type {string} */ v) => tf('contact.line', { label: text(name), value: v }, dialogLanguage());
   const body = [
-    'Tavorin V7.37',
-    `${text('topic')} : ${topicText}`,
-    `${text('name')} : ${value('contact-name') || '—'}`,
-    `${text('reply')} : ${value('contact-email')}`,
+    `Tavorin ${APP_VERSION}`,
+    line('topic', topicText),
+    line('name', value('contact-name') || '—'),
+    line('reply', value('contact-email')),
     '',
     value('contact-message'),
   ].join('\n');

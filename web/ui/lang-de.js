@@ -69,7 +69,7 @@ export const I18N_DE = {
   'nav.hours': 'Stunden erfassen',
   'nav.reports': 'Rapporte',
   'nav.salary': 'Mein Lohn',
-  'nav.reserves': 'Ferien & 13. Lohn',
+  'nav.reserves': 'Ferien & 13. Monatslohn',
   'nav.contracts': 'Meine Verträge',
   'nav.profile': 'Mein Profil',
   'nav.backup': 'Sicherung',
@@ -239,6 +239,11 @@ export const I18N_DE = {
   'dashboard.chartMonth12': 'Dez',
   'dashboard.barValue': 'CHF {amount}',
   'dashboard.barTitle': '{month}: {amount}',
+  // Profile message, version badge, contact dialog placeholder and mail lines
+  'profile.saved': 'Profil gespeichert. Die Rapporte verwenden diese Angaben automatisch.',
+  'nav.version': 'VERSION',
+  'contact.namePlaceholder': 'Name oder Vorname',
+  'contact.line': '{label}: {value}',
   // Duplicating a contract
   'duplicate.button': 'Duplizieren',
   'duplicate.tooltip': 'Einsatz kopieren',
@@ -621,6 +626,7 @@ export const UI_TEXT_DE = {
   'Plus': 'Mehr',
   'Paramètres': 'Einstellungen',
   'Sauvegarde': 'Sicherung',
+  'Navigation': 'Navigation',
 
   // Field placeholders
   'Ex. Baumont AG': 'z. B. Baumont AG',

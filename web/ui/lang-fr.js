@@ -214,6 +214,11 @@ export const I18N_FR = {
   'dashboard.chartMonth12': 'Déc',
   'dashboard.barValue': '{amount} CHF',
   'dashboard.barTitle': '{month} : {amount}',
+  // Profile message, version badge, contact dialog placeholder and mail lines
+  'profile.saved': 'Profil enregistré. Les rapports utiliseront automatiquement ces coordonnées.',
+  'nav.version': 'VERSION',
+  'contact.namePlaceholder': 'Nom ou prénom',
+  'contact.line': '{label} : {value}',
   // Duplicating a contract
   'duplicate.button': 'Dupliquer',
   'duplicate.tooltip': 'Copier la mission',

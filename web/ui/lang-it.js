@@ -216,6 +216,11 @@ export const I18N_IT = {
   'dashboard.chartMonth12': 'Dic',
   'dashboard.barValue': 'CHF {amount}',
   'dashboard.barTitle': '{month}: {amount}',
+  // Profile message, version badge, contact dialog placeholder and mail lines
+  'profile.saved': 'Profilo salvato. I rapporti useranno automaticamente questi dati.',
+  'nav.version': 'VERSIONE',
+  'contact.namePlaceholder': 'Nome o cognome',
+  'contact.line': '{label}: {value}',
   // Duplicating a contract
   'duplicate.button': 'Duplica',
   'duplicate.tooltip': 'Duplica incarico',
@@ -598,6 +603,7 @@ export const UI_TEXT_IT = {
   'Plus': 'Altro',
   'Paramètres': 'Impostazioni',
   'Sauvegarde': 'Backup',
+  'Navigation': 'Navigazione',
 
   // Field placeholders
   'Ex. Baumont AG': 'Es. Baumont AG',

@@ -4,6 +4,7 @@ import { data } from '../app/record.js';
 import { setProfile } from '../app/contracts.js';
 import { requestRender } from '../app/redraw.js';
 import { byId, setFieldValue } from './dom.js';
+import { t } from './format.js';
 import { go } from './frame.js';
 import { updateContractBvgPreview } from './contracts-view.js';
 import { syncReportProfileFromSources } from '../reports/report-profile.js';
@@ -21,8 +22,6 @@ export const PROFILE_FIELDS = /** @type {const} */ ([
   'phone',
   'email',
 ]);
-
-export const PROFILE_SAVED_MESSAGE = 'Profil enregistré. Les rapports utiliseront automatiquement ces coordonnées.';
 
 /**
  * The profile record from the form's texts: every field trimmed except the
@@ -48,7 +47,7 @@ export function saveProfile(event) {
   requestRender();
   updateContractBvgPreview();
   // After a refused write the storage alert has spoken; a confirmation would contradict it.
-  if (stored) window.alert(PROFILE_SAVED_MESSAGE);
+  if (stored) window.alert(t('profile.saved'));
 }
 
 /** Wires the profile form at start. */
