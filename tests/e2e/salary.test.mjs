@@ -240,9 +240,21 @@ test('two contracts in one month: one allowance line each, ordered by their firs
 
 test('no saved days: zero amounts, the empty line, and the period line in each language', async () => {
   const cases = [
-    { lang: 'fr', locale: 'fr-CH', march: 'Calcul pour mars 2025.', empty: 'Aucune journée enregistrée pour ce mois.', all: 'Toutes les périodes' },
-    { lang: 'de', locale: 'de-CH', march: 'Berechnung für März 2025.', empty: 'Keine Arbeitstage für diesen Monat erfasst.', all: 'Alle Zeiträume' },
-    { lang: 'it', locale: 'it-CH', march: 'Calcolo per marzo 2025.', empty: 'Nessun giorno registrato nel mese.', all: 'Tutti i periodi' },
+    {
+      lang: 'fr', locale: 'fr-CH', march: 'Calcul pour mars 2025.', empty: 'Aucune journée enregistrée pour ce mois.', all: 'Toutes les périodes', monthName: 'Mois',
+      thirteenth: '13. Monatslohn Elektrobranche',
+      deductions: ['AHV-Abzug AN', 'ALV-Abzug AN', 'NBU', 'KTG-Abzug', 'Vollzug AN', 'Base BVG calculée', 'BVG-Abzug', 'Total retenues'],
+    },
+    {
+      lang: 'de', locale: 'de-CH', march: 'Berechnung für März 2025.', empty: 'Keine Arbeitstage für diesen Monat erfasst.', all: 'Alle Zeiträume', monthName: 'Monat',
+      thirteenth: '13. Monatslohn',
+      deductions: ['AHV-Abzug AN', 'ALV-Abzug AN', 'NBU', 'KTG-Abzug', 'Vollzug AN', 'Berechnete BVG-Basis', 'BVG-Abzug', 'Total Abzüge'],
+    },
+    {
+      lang: 'it', locale: 'it-CH', march: 'Calcolo per marzo 2025.', empty: 'Nessun giorno registrato nel mese.', all: 'Tutti i periodi', monthName: 'Mese',
+      thirteenth: '13ª mensilità',
+      deductions: ['Trattenuta AVS', 'Trattenuta AD', 'INP', 'Trattenuta IGM', 'Contributo d’esecuzione', 'Base LPP calcolata', 'Trattenuta LPP', 'Totale trattenute'],
+    },
   ];
   for (const c of cases) {
     const { page, context } = await openSalary(c.lang, null);
@@ -255,6 +267,10 @@ test('no saved days: zero amounts, the empty line, and the period line in each l
     const zero = await chf(0);
     assert.deepEqual(await texts(page, ['s-gross', 's-ded', 's-net', 's-payable', 's-detail-reserves', 'tavorin-extras-total']), Array(6).fill(zero));
     assert.deepEqual(await texts(page, ['s-detail-hours', 's-extra-hours']), ['0 h', '0 h']);
+    // The pay-slip labels are German in the French page; Italian has its own.
+    assert.deepEqual(await page.$$eval('.payslip-block:has(#s-detail-ahv) dt', (els) => els.map((e) => e.textContent)), c.deductions, c.lang);
+    assert.equal(await page.$eval('#p-13', (el) => el.closest('label').querySelector('span').textContent), c.thirteenth, c.lang);
+    assert.equal(await page.getAttribute('#salary-month', 'aria-label'), c.monthName, c.lang);
     await context.close();
   }
 });
