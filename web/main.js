@@ -29,6 +29,7 @@ import * as hoursView from './hours/hours-view.js';
 import * as profileView from './ui/profile-view.js';
 import * as reportView from './reports/report-view.js';
 import * as dataView from './ui/data-view.js';
+import * as payslipView from './ui/payslip-view.js';
 import * as onboarding from './ui/onboarding.js';
 import { loadDurableCopy } from './store/durable.js';
 import { takeRestoreNote } from './store/backup.js';
@@ -54,6 +55,7 @@ async function start() {
   startPart('contracts', 'contracts', contractsView.initContracts);
   startPart('hours', 'hours', hoursView.initHours); // d. loads the grid of the current month
   startPart('salary', 'salary', salaryView.initSalary);
+  startPart('payslip', 'pay slip', payslipView.initPaySlip);
   startPart('dashboard', 'dashboard', dashboardView.initDashboard);
   startPart('reserves', 'reserves', reservesView.initReserves);
   startPart('reports', 'reports', reportView.initReports); // e. empties the template choice
@@ -125,6 +127,7 @@ Object.assign(
   },
   dashboardView.windowApi,
   salaryView.windowApi,
+  payslipView.windowApi,
   reservesView.windowApi,
   contractsView.windowApi,
   hoursView.windowApi,

@@ -4,7 +4,7 @@ import { requestRender } from '../app/redraw.js';
 import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 
 /** Views reached through the "more" sheet of the bottom bar. */
-export const MORE_VIEWS = ['contracts', 'reserves', 'reports', 'settings', 'data'];
+export const MORE_VIEWS = ['payslip', 'contracts', 'reserves', 'reports', 'settings', 'data'];
 
 /** @returns {string} id of the visible view, or "" when none is shown */
 export function visibleView() {

@@ -24,6 +24,7 @@ import { renderContractList } from './contracts-view.js';
 import { renderSavedDays, renderContractAlert, renderGridIfNeeded } from '../hours/hours-view.js';
 import { renderProfileForm } from './profile-view.js';
 import { renderReportStep } from '../reports/report-view.js';
+import { renderPaySlip } from './payslip-view.js';
 
 /** @typedef {import('../app/figures.js').RenderFigures} RenderFigures */
 
@@ -151,6 +152,7 @@ function renderSteps() {
   step('dashboard', 'dashboard period', renderDashboardPeriod); // 12
   step('settings', 'profile form', renderProfileForm); // 13
   step('reports', 'report', renderReportStep); // 14
+  step('payslip', 'pay slip', renderPaySlip);
   step(null, 'language', applyLanguage); // 15
   step('salary', 'payable split labels', renderPayableSplitLabels); // 16
   renderFailures = failed;
