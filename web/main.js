@@ -30,6 +30,7 @@ import * as profileView from './ui/profile-view.js';
 import * as reportView from './reports/report-view.js';
 import * as dataView from './ui/data-view.js';
 import * as payslipView from './ui/payslip-view.js';
+import { initSlipStatus } from './ui/slip-status.js';
 import * as onboarding from './ui/onboarding.js';
 import { loadDurableCopy } from './store/durable.js';
 import { takeRestoreNote } from './store/backup.js';
@@ -56,6 +57,7 @@ async function start() {
   startPart('hours', 'hours', hoursView.initHours); // d. loads the grid of the current month
   startPart('salary', 'salary', salaryView.initSalary);
   startPart('payslip', 'pay slip', payslipView.initPaySlip);
+  startPart('salary', 'pay slip status', initSlipStatus);
   startPart('dashboard', 'dashboard', dashboardView.initDashboard);
   startPart('reserves', 'reserves', reservesView.initReserves);
   startPart('reports', 'reports', reportView.initReports); // e. empties the template choice

@@ -121,6 +121,7 @@ export const PAYSLIP_FR = {
   'salary.slipOpen': 'Comparer {month}',
   'dash.slip': 'Fiche de paie : {status}',
   'payslip.enter': 'Saisir la fiche',
+  'payslip.explained': '{line} : {text}',
 };
 
 /** @type {Record<string, string>} */
@@ -242,6 +243,7 @@ export const PAYSLIP_DE = {
   'salary.slipOpen': '{month} vergleichen',
   'dash.slip': 'Lohnabrechnung: {status}',
   'payslip.enter': 'Abrechnung erfassen',
+  'payslip.explained': '{line}: {text}',
 };
 
 /** @type {Record<string, string>} */
@@ -363,4 +365,5 @@ export const PAYSLIP_IT = {
   'salary.slipOpen': 'Confronta {month}',
   'dash.slip': 'Busta paga: {status}',
   'payslip.enter': 'Inserisci busta paga',
+  'payslip.explained': '{line}: {text}',
 };

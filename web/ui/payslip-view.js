@@ -380,7 +380,9 @@ function renderExplanations(comparison, contractCount) {
         actions = `<button type="button" class="btn btn-small" data-action="open-salary" data-month="${esc(comparison.month)}">${esc(t('payslip.openSalary'))}</button>`;
       }
       const text = explanationText(e, contractCount) ?? '';
-      return `<li class="payslip-explanation" data-key="${esc(l.key)}"><strong>${esc(lineName(l.key))}</strong> : <span class="payslip-explanation-text">${esc(text)}</span>${actions ? ` <span class="payslip-explanation-actions">${actions}</span>` : ''}</li>`;
+      const [before, after] = t('payslip.explained').split('{line}');
+      const body = esc(after ?? '').replace('{text}', `<span class="payslip-explanation-text">${esc(text)}</span>`);
+      return `<li class="payslip-explanation" data-key="${esc(l.key)}">${esc(before)}<strong>${esc(lineName(l.key))}</strong>${body}${actions ? ` <span class="payslip-explanation-actions">${actions}</span>` : ''}</li>`;
     });
   setHtml('payslip-explanations', items.join(''));
   const list = byId('payslip-explanations');
@@ -526,7 +528,7 @@ export function comparisonText() {
   }
   lines.push('');
   lines.push(!comparison.compared ? t('payslip.summary.none') : comparison.marks ? tf('payslip.summary.marks', { status: statusText(comparison), tolerance: chf(comparison.tolerance) }) : tf('payslip.summary.ok', { tolerance: chf(comparison.tolerance) }));
-  for (const l of comparison.lines.filter((x) => x.marked)) lines.push(`– ${lineName(l.key)} : ${explanationText(l.explanation, count) ?? ''}`);
+  for (const l of comparison.lines.filter((x) => x.marked)) lines.push(`– ${tf('payslip.explained', { line: lineName(l.key), text: explanationText(l.explanation, count) ?? '' })}`);
   lines.push('', t('payslip.copyNotice'));
   return lines.join('\n');
 }

@@ -25,6 +25,7 @@ import { renderSavedDays, renderContractAlert, renderGridIfNeeded } from '../hou
 import { renderProfileForm } from './profile-view.js';
 import { renderReportStep } from '../reports/report-view.js';
 import { renderPaySlip } from './payslip-view.js';
+import { renderSalarySlips, renderDashboardSlip } from './slip-status.js';
 
 /** @typedef {import('../app/figures.js').RenderFigures} RenderFigures */
 
@@ -153,6 +154,8 @@ function renderSteps() {
   step('settings', 'profile form', renderProfileForm); // 13
   step('reports', 'report', renderReportStep); // 14
   step('payslip', 'pay slip', renderPaySlip);
+  step('salary', 'pay slips of the period', renderSalarySlips);
+  step('dashboard', 'pay slip of the month', renderDashboardSlip);
   step(null, 'language', applyLanguage); // 15
   step('salary', 'payable split labels', renderPayableSplitLabels); // 16
   renderFailures = failed;
