@@ -303,7 +303,10 @@ export function comparePaySlip(slip, record) {
   const slipOf = {};
   for (const key of PAYSLIP_LINES) slipOf[key] = entered(/** @type {any} */ (linesIn)[key]);
 
-  for (const key of PAYSLIP_LINES) {
+  // Overtime is weighed before normal hours: a slip that counts other overtime moves hours
+  // between the two, and the normal hours then follow from it.
+  const evaluationOrder = ['hours', 'extra', 'normal', ...PAYSLIP_LINES.filter((k) => !(/** @type {readonly string[]} */ (HOUR_LINES)).includes(k))];
+  for (const key of /** @type {SlipKey[]} */ (evaluationOrder)) {
     const estimate = estimateOf(key);
     const s = slipOf[key];
     const tol = tolFor(key);
@@ -424,6 +427,7 @@ export function comparePaySlip(slip, record) {
     return null;
   }
 
+  lines.sort((a, b) => PAYSLIP_LINES.indexOf(a.key) - PAYSLIP_LINES.indexOf(b.key));
   const marks = lines.filter((l) => l.marked).length;
   const compared = lines.filter((l) => l.slip !== null || (l.slipRate !== null && l.contractRate !== null)).length;
   return { month, contractIds, tolerance, lines, marks, compared, sum, weeks: split.weeks };
@@ -451,7 +455,7 @@ export function cleanPaySlip(v) {
   if (!v || typeof v !== 'object' || Array.isArray(v)) return null;
   const s = /** @type {Record<string, any>} */ (v);
   if (typeof s.id !== 'string' || s.id === '') return null;
-  if (typeof s.month !== 'string' || !MONTH_PATTERN.test(s.month)) return null;
+  if (typeof s.month !== 'string' || !MONTH_PATTERN.test(s.month) || !(Number(s.month.slice(5)) >= 1 && Number(s.month.slice(5)) <= 12)) return null;
   if (!Array.isArray(s.contractIds) || s.contractIds.length === 0) return null;
   const contractIds = s.contractIds.map(idText);
   if (contractIds.some((id) => id === '')) return null;
