@@ -85,14 +85,15 @@ let preparedPay = {};
 
 /**
  * Prepares the pay step's fields; a field the user edited keeps what was typed.
- * @param {Record<string, number>} pay
+ * @param {Record<string, unknown> | undefined} pay
  */
 function fillPayFields(pay) {
+  if (!pay) return;
   for (const key of PAY_SETTING_KEYS) {
     const id = `ob-${key}`;
     const current = obValue(id);
     if (Object.hasOwn(preparedPay, id) && current !== preparedPay[id]) continue;
-    const text = typedNumberText(pay[key]);
+    const text = typedNumberText(Number(pay[key]));
     setObValue(id, text);
     preparedPay[id] = text;
   }
