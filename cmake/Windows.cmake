@@ -152,3 +152,29 @@ target_compile_definitions(tavorin-native-tests PRIVATE
   TAVORIN_TEST_ASSET_DIR="Z:${TAVORIN_TEST_ASSET_DIR}"
   TAVORIN_SCRIPT_DIR="Z:${TAVORIN_SCRIPT_DIR}")
 set_target_properties(tavorin-native-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# --- The installer and the portable archive ---------------------------------------------------------
+find_program(MAKENSIS makensis REQUIRED)
+set(TAVORIN_INSTALLER ${CMAKE_BINARY_DIR}/Tavorin-${PROJECT_VERSION}-setup.exe)
+set(TAVORIN_PORTABLE ${CMAKE_BINARY_DIR}/Tavorin-${PROJECT_VERSION}-portable.zip)
+set(TAVORIN_NSIS_SCRIPT ${CMAKE_SOURCE_DIR}/packaging/windows/tavorin.nsi)
+add_custom_command(
+  OUTPUT ${TAVORIN_INSTALLER}
+  COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:tavorin>
+          -DICON=${TAVORIN_WINDOWS_SOURCES}/tavorin.ico -DOUTFILE=${TAVORIN_INSTALLER}
+          ${TAVORIN_NSIS_SCRIPT}
+  DEPENDS tavorin ${TAVORIN_NSIS_SCRIPT} ${TAVORIN_WINDOWS_SOURCES}/tavorin.ico
+  COMMENT "Writing the installer ${TAVORIN_INSTALLER}"
+  VERBATIM)
+# The portable copy: the executable alone, whose data goes to the same per-user folder.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/portable)
+add_custom_command(
+  OUTPUT ${TAVORIN_PORTABLE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/portable/Tavorin
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tavorin> ${CMAKE_BINARY_DIR}/portable/Tavorin/
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${TAVORIN_PORTABLE} --format=zip Tavorin
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/portable
+  DEPENDS tavorin
+  COMMENT "Writing the portable archive ${TAVORIN_PORTABLE}"
+  VERBATIM)
+add_custom_target(windows-packages ALL DEPENDS ${TAVORIN_INSTALLER} ${TAVORIN_PORTABLE})
