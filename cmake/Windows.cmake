@@ -2,25 +2,35 @@
 # portable archive, cross-built with MinGW-w64 (cmake/mingw-w64-x86_64.cmake). Included from the
 # top-level CMakeLists.txt instead of the Linux shell when the target is Windows.
 #
-# The page and the build-time generator come from a Linux build of the same tree
-# (TAVORIN_HOST_BUILD, `make build`): the bundled page and tavorin-assetgen run on this machine.
-# Third-party parts come from registries into this build folder: the Brotli decoder from Debian's
-# source package, the WebView2 SDK from NuGet (tools/webview2-sdk), GoogleTest from Debian's
-# sources in /usr/src/googletest.
+# The page is bundled by the top-level CMakeLists.txt (TAVORIN_PAGE). The asset generator runs
+# on the build machine: cross-built, it comes from a Linux build of the same tree
+# (TAVORIN_HOST_BUILD, `make build`); on Windows itself it is built here. Third-party parts come
+# from registries into this build folder: the Brotli decoder from Debian's source package (or
+# TAVORIN_BROTLI_SOURCE, an unpacked brotli source tree), the WebView2 SDK from NuGet
+# (tools/webview2-sdk), GoogleTest from its sources (Debian's /usr/src/googletest).
 
-set(TAVORIN_HOST_BUILD "" CACHE PATH "A Linux build of this tree: its page and asset generator")
-if(NOT EXISTS "${TAVORIN_HOST_BUILD}/tools/tavorin-assetgen")
-  message(FATAL_ERROR "TAVORIN_HOST_BUILD must name a Linux build of this tree (make build)")
+if(CMAKE_CROSSCOMPILING)
+  set(TAVORIN_HOST_BUILD "" CACHE PATH "A Linux build of this tree: its asset generator")
+  if(NOT EXISTS "${TAVORIN_HOST_BUILD}/tools/tavorin-assetgen")
+    message(FATAL_ERROR "TAVORIN_HOST_BUILD must name a Linux build of this tree (make build)")
+  endif()
+  set(TAVORIN_ASSETGEN ${TAVORIN_HOST_BUILD}/tools/tavorin-assetgen)
+  # Paths of this machine as the Windows programs under Wine see them: through drive Z:.
+  set(TAVORIN_TEST_PATH_PREFIX "Z:")
+else()
+  set(TAVORIN_ASSETGEN tavorin-assetgen)
+  set(TAVORIN_TEST_PATH_PREFIX "")
 endif()
-set(TAVORIN_ASSETGEN ${TAVORIN_HOST_BUILD}/tools/tavorin-assetgen)
-set(TAVORIN_PAGE ${TAVORIN_HOST_BUILD}/web/index.html)
-set(TAVORIN_PDF_LIBRARIES ${TAVORIN_HOST_BUILD}/web/pdf-libraries.js)
 set(TAVORIN_APP_ID ch.tavorin.desktop)
 set(TAVORIN_DEPS ${CMAKE_BINARY_DIR}/_deps)
 enable_language(C RC)
 
 # --- Brotli decoder, from Debian's source package ---------------------------------------------------
-if(NOT TAVORIN_BROTLI_SOURCE OR NOT EXISTS "${TAVORIN_BROTLI_SOURCE}/c/include/brotli/decode.h")
+set(TAVORIN_BROTLI_SOURCE "" CACHE PATH "An unpacked brotli source tree (fetched when empty)")
+if(NOT CMAKE_CROSSCOMPILING AND NOT EXISTS "${TAVORIN_BROTLI_SOURCE}/c/include/brotli/decode.h")
+  message(FATAL_ERROR "On Windows, set TAVORIN_BROTLI_SOURCE to an unpacked brotli source tree")
+endif()
+if(NOT EXISTS "${TAVORIN_BROTLI_SOURCE}/c/include/brotli/decode.h")
   execute_process(
     COMMAND sh ${CMAKE_SOURCE_DIR}/tools/fetch-brotli-source.sh ${TAVORIN_DEPS}/brotli
     OUTPUT_VARIABLE fetched OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -35,7 +45,12 @@ file(GLOB TAVORIN_BROTLI_DEC_SOURCES
   ${TAVORIN_BROTLI_SOURCE}/c/common/*.c ${TAVORIN_BROTLI_SOURCE}/c/dec/*.c)
 add_library(brotlidec STATIC ${TAVORIN_BROTLI_DEC_SOURCES})
 target_include_directories(brotlidec PUBLIC ${TAVORIN_BROTLI_SOURCE}/c/include)
-target_compile_options(brotlidec PRIVATE -O2)
+if(NOT CMAKE_CROSSCOMPILING)
+  file(GLOB TAVORIN_BROTLI_ENC_SOURCES ${TAVORIN_BROTLI_SOURCE}/c/enc/*.c)
+  add_library(brotlienc STATIC ${TAVORIN_BROTLI_ENC_SOURCES})
+  target_include_directories(brotlienc PUBLIC ${TAVORIN_BROTLI_SOURCE}/c/include)
+  target_link_libraries(brotlienc PUBLIC brotlidec)
+endif()
 
 # --- WebView2 SDK, from NuGet ----------------------------------------------------------------------
 set(TAVORIN_WEBVIEW2_VERSION 1.0.2903.40)  # also in tools/webview2-sdk/webview2-sdk.csproj
@@ -83,14 +98,31 @@ add_custom_command(
   VERBATIM)
 
 function(tavorin_strict target)
-  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror>)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W3 /utf-8 /Zc:__cplusplus)
+  else()
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror>)
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
 endfunction()
-# No DLL beyond the system's: the C++ runtime, libgcc and winpthread are linked in.
-set(TAVORIN_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+# No DLL beyond the system's: the C++ runtime (and with MinGW libgcc and winpthread) linked in.
+if(MSVC)
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+  set(TAVORIN_STATIC_RUNTIME)
+  set(TAVORIN_GUI_ENTRY /ENTRY:mainCRTStartup)  # main() in a windowed program
+else()
+  set(TAVORIN_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+  set(TAVORIN_GUI_ENTRY -s)
+endif()
 
 add_library(tavorin_phash STATIC ${CMAKE_SOURCE_DIR}/src/lib/perfect_hash.cpp)
 tavorin_strict(tavorin_phash)
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(tavorin-assetgen ${CMAKE_SOURCE_DIR}/tools/assetgen.cpp)
+  tavorin_strict(tavorin-assetgen)
+  target_link_libraries(tavorin-assetgen PRIVATE tavorin_phash brotlienc)
+  target_link_options(tavorin-assetgen PRIVATE ${TAVORIN_STATIC_RUNTIME})
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/CoreSources.cmake)
 add_library(tavorin_core STATIC ${TAVORIN_CORE_SOURCES}
   ${TAVORIN_GENERATED}/page_assets.cpp ${TAVORIN_GENERATED}/page_scripts.cpp)
@@ -99,6 +131,8 @@ target_include_directories(tavorin_core PUBLIC ${CMAKE_SOURCE_DIR}/src ${TAVORIN
 target_compile_definitions(tavorin_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                                _WIN32_WINNT=0x0A00)
 target_link_libraries(tavorin_core PUBLIC tavorin_phash brotlidec)
+# The page is bundled by the `page` target only (two bundlers at once would write the same file).
+add_dependencies(tavorin_core page)
 
 # --- The backend and the executable -----------------------------------------------------------------
 set(TAVORIN_WINDOWS_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/windows)
@@ -116,14 +150,15 @@ target_include_directories(tavorin PRIVATE ${TAVORIN_WINDOWS_SOURCES})
 set_source_files_properties(${TAVORIN_WINDOWS_RC} PROPERTIES
   OBJECT_DEPENDS "${TAVORIN_WINDOWS_SOURCES}/tavorin.ico;${TAVORIN_WINDOWS_SOURCES}/tavorin.manifest")
 target_link_libraries(tavorin PRIVATE tavorin_windows)
-target_link_options(tavorin PRIVATE ${TAVORIN_STATIC_RUNTIME} -s)
+target_link_options(tavorin PRIVATE ${TAVORIN_STATIC_RUNTIME} ${TAVORIN_GUI_ENTRY})
 set_target_properties(tavorin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # --- The neutral unit tests, for Windows --------------------------------------------------------------
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${TAVORIN_DEPS}/googletest EXCLUDE_FROM_ALL)
+set(TAVORIN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+add_subdirectory(${TAVORIN_GOOGLETEST_SOURCE} ${TAVORIN_DEPS}/googletest EXCLUDE_FROM_ALL)
 set(TAVORIN_TEST_ASSET_DIR ${CMAKE_SOURCE_DIR}/tests/native/assets)
 file(GLOB_RECURSE TAVORIN_TEST_ASSET_FILES CONFIGURE_DEPENDS ${TAVORIN_TEST_ASSET_DIR}/*)
 add_custom_command(
@@ -145,12 +180,11 @@ add_executable(tavorin-native-tests ${TAVORIN_NATIVE_TESTS} ${TAVORIN_GENERATED}
 tavorin_strict(tavorin-native-tests)
 target_link_libraries(tavorin-native-tests PRIVATE tavorin_core GTest::gtest_main)
 target_link_options(tavorin-native-tests PRIVATE ${TAVORIN_STATIC_RUNTIME})
-# Paths of this machine, seen by Wine through its drive Z:.
 target_compile_definitions(tavorin-native-tests PRIVATE
-  TAVORIN_PAGE_FILE="Z:${TAVORIN_PAGE}"
-  TAVORIN_PDF_LIBRARIES_FILE="Z:${TAVORIN_PDF_LIBRARIES}"
-  TAVORIN_TEST_ASSET_DIR="Z:${TAVORIN_TEST_ASSET_DIR}"
-  TAVORIN_SCRIPT_DIR="Z:${TAVORIN_SCRIPT_DIR}")
+  TAVORIN_PAGE_FILE="${TAVORIN_TEST_PATH_PREFIX}${TAVORIN_PAGE}"
+  TAVORIN_PDF_LIBRARIES_FILE="${TAVORIN_TEST_PATH_PREFIX}${TAVORIN_PDF_LIBRARIES}"
+  TAVORIN_TEST_ASSET_DIR="${TAVORIN_TEST_PATH_PREFIX}${TAVORIN_TEST_ASSET_DIR}"
+  TAVORIN_SCRIPT_DIR="${TAVORIN_TEST_PATH_PREFIX}${TAVORIN_SCRIPT_DIR}")
 set_target_properties(tavorin-native-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
 # --- The installer and the portable archive ---------------------------------------------------------

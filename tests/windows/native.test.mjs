@@ -13,6 +13,6 @@ test('the neutral unit tests pass under Wine', async () => {
   const run = await runWine('wine', [exe, '--gtest_brief=1'], { timeout: 240_000 });
   assert.equal(run.timedOut, false, 'the tests ended in time');
   assert.equal(run.code, 0, run.stdout + run.stderr);
-  assert.match(run.stdout, /\[  PASSED  \] \d+ tests?\./);
-  assert.doesNotMatch(run.stdout, /\[  FAILED  \]/);
+  assert.match(run.stdout, /\[ {2}PASSED {2}\] \d+ tests?\./);
+  assert.doesNotMatch(run.stdout, /\[ {2}FAILED {2}\]/);
 });
