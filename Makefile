@@ -9,7 +9,7 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli
 	libgtest-dev nodejs chromium xvfb xauth xdotool imagemagick x11-utils webkit2gtk-driver \
 	poppler-utils librsvg2-bin desktop-file-utils appstream dpkg-dev file \
 	binutils-mingw-w64-x86-64 dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi \
-	g++-mingw-w64-x86-64-posix googletest wine64 nsis zip unzip
+	g++-mingw-w64-x86-64-posix googletest wine wine64 nsis
 
 .PHONY: all deps build windows run test bench clean
 
