@@ -59,7 +59,8 @@ set(TAVORIN_WEBVIEW2_SDK
 if(NOT EXISTS ${TAVORIN_WEBVIEW2_SDK}/include/WebView2.h)
   find_program(DOTNET dotnet REQUIRED)
   execute_process(
-    COMMAND ${DOTNET} restore ${CMAKE_SOURCE_DIR}/tools/webview2-sdk/webview2-sdk.csproj
+    COMMAND ${CMAKE_COMMAND} -E env DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1
+            ${DOTNET} restore ${CMAKE_SOURCE_DIR}/tools/webview2-sdk/webview2-sdk.csproj
             --packages ${TAVORIN_DEPS}/nuget
             -p:MSBuildProjectExtensionsPath=${TAVORIN_DEPS}/webview2-sdk-obj/
             -p:BaseIntermediateOutputPath=${TAVORIN_DEPS}/webview2-sdk-obj/
@@ -212,3 +213,13 @@ add_custom_command(
   COMMENT "Writing the portable archive ${TAVORIN_PORTABLE}"
   VERBATIM)
 add_custom_target(windows-packages ALL DEPENDS ${TAVORIN_INSTALLER} ${TAVORIN_PORTABLE})
+
+# --- A stand-in for the WebView2 runtime's client library, for the Wine tests -------------------------
+add_library(fake-webview-runtime SHARED ${CMAKE_SOURCE_DIR}/tests/windows/fake_webview_runtime.c)
+set_target_properties(fake-webview-runtime PROPERTIES
+  PREFIX "" OUTPUT_NAME EmbeddedBrowserWebView
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fake-runtime/EBWebView/x64)
+if(NOT MSVC)
+  target_compile_options(fake-webview-runtime PRIVATE -Wall -Wextra -Werror)
+  target_link_options(fake-webview-runtime PRIVATE -static-libgcc)
+endif()

@@ -57,9 +57,9 @@ std::string_view notice_language(std::string_view ui_language) {
 StartupNotice startup_notice(std::string_view language, StartupProblem problem,
                              std::string_view error) {
   const NoticeWords& words = words_of(language);
-  StartupNotice notice{"Tavorin", std::string(problem == StartupProblem::kNoWebView
-                                                  ? words.no_webview
-                                                  : words.other)};
+  StartupNotice notice{
+      "Tavorin",
+      std::string(problem == StartupProblem::kNoWebView ? words.no_webview : words.other)};
   if (!error.empty()) {
     notice.text += "\n\n";
     notice.text += words.detail;

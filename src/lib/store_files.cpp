@@ -324,8 +324,7 @@ DWORD write_all(HANDLE file, std::string_view bytes) {
 
 DWORD move_replacing(const fs::path& from, const fs::path& to) {
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return ERROR_SUCCESS;
     }
     const DWORD error = GetLastError();

@@ -44,15 +44,14 @@ Json args_of(const char* json) {
 TEST(JsonCommands, SaveMetadataNeedsEveryField) {
   const Json full = args_of(
       R"({"savedAt":1767225600000,"revision":4,"contracts":2,"days":31,"localDay":"2026-01-01"})");
-  EXPECT_EQ(json_commands::save_meta_of(full),
-            (SaveMeta{1767225600000, 4, 2, 31, "2026-01-01"}));
+  EXPECT_EQ(json_commands::save_meta_of(full), (SaveMeta{1767225600000, 4, 2, 31, "2026-01-01"}));
   for (const char* field : {"savedAt", "revision", "contracts", "days", "localDay"}) {
     JsonObject partial = *full.object();
     partial.erase(field);
     EXPECT_FALSE(json_commands::save_meta_of(Json(partial))) << field;
   }
-  EXPECT_FALSE(json_commands::save_meta_of(args_of(
-      R"({"savedAt":"1","revision":4,"contracts":2,"days":31,"localDay":"2026-01-01"})")));
+  EXPECT_FALSE(json_commands::save_meta_of(
+      args_of(R"({"savedAt":"1","revision":4,"contracts":2,"days":31,"localDay":"2026-01-01"})")));
 }
 
 TEST(JsonCommands, LoadListAndReadTheDurableCopy) {
@@ -67,10 +66,9 @@ TEST(JsonCommands, LoadListAndReadTheDurableCopy) {
   ASSERT_FALSE(store.write(R"({"r":1})", SaveMeta{1767225600000, 1, 1, 2, "2026-01-01"}).error);
   loaded = json_commands::load(store);
   EXPECT_EQ(text_field(loaded, "text"), R"({"r":1})");
-  EXPECT_EQ(*loaded.field("meta"), Json(JsonObject{{"savedAt", 1767225600000.0},
-                                                   {"revision", 1},
-                                                   {"contracts", 1},
-                                                   {"days", 2}}));
+  EXPECT_EQ(*loaded.field("meta"),
+            Json(JsonObject{
+                {"savedAt", 1767225600000.0}, {"revision", 1}, {"contracts", 1}, {"days", 2}}));
   EXPECT_FALSE(fs::exists(store.folder() / ".write-test"));
 
   const Json list = json_commands::snapshots(store);

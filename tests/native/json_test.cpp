@@ -51,9 +51,10 @@ TEST(Json, EscapesDecodeToUtf8) {
 
 TEST(Json, RefusesWhatIsNotOneValue) {
   for (const char* bad :
-       {"", " ", "{", "[1,]", "{\"a\":1,}", "{a:1}", "'x'", "01", "1.", ".5", "-", "1e", "+1",
-        "tru", "nul", "\"open", "\"\\x\"", "\"\\u12\"", "\"\\ud83d\"", "\"\\ude00\"",
-        "\"tab\there\"", "1 2", "{} x", "NaN", "1e999", "[[[[1]]]]x"}) {
+       {"",    " ",      "{",       "[1,]",      "{\"a\":1,}",  "{a:1}",       "'x'",
+        "01",  "1.",     ".5",      "-",         "1e",          "+1",          "tru",
+        "nul", "\"open", "\"\\x\"", "\"\\u12\"", "\"\\ud83d\"", "\"\\ude00\"", "\"tab\there\"",
+        "1 2", "{} x",   "NaN",     "1e999",     "[[[[1]]]]x"}) {
     EXPECT_FALSE(parse_json(bad)) << bad;
   }
   EXPECT_TRUE(parse_json("[[[1]]]", 3));

@@ -9,7 +9,7 @@ namespace {
 
 TEST(StartupNotice, PicksTheLanguageOfTheUser) {
   const std::pair<const char*, const char*> cases[] = {
-      {"de-CH", "de"}, {"DE_de", "de"}, {"it-CH", "it"}, {"it", "it"},    {"fr-CH", "fr"},
+      {"de-CH", "de"}, {"DE_de", "de"}, {"it-CH", "it"}, {"it", "it"},  {"fr-CH", "fr"},
       {"en-US", "fr"}, {"rm-CH", "fr"}, {"", "fr"},      {"deu", "fr"}, {"i", "fr"},
   };
   for (const auto& [tag, language] : cases) {

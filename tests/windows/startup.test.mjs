@@ -1,13 +1,18 @@
 // tavorin.exe under Wine, where no WebView2 runtime exists: the start-up failure of the
 // application, seen by a script (the message on the error stream, status 101, no dialog, no
 // window) and by a user who double-clicked it (one message box, then status 101); and one
-// instance per data folder.
+// instance per data folder. With a stand-in for the runtime's client library (it records the
+// request and refuses it from the message loop), the way to the runtime without Microsoft's loader,
+// the data folder the web view is given, and a failure after the window exists.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
+import { readFile, rm } from 'node:fs/promises';
 import { join } from 'node:path';
 import { startX, waitFor, windowsTitled, x11 } from '../shell/harness.mjs';
-import { EXE, ensurePrefix, localAppData, runWine, startWine, stopPrefix, waitIdle } from './wine.mjs';
+import {
+  EXE, VERSION, WINDOWS_BUILD, ensurePrefix, localAppData, runWine, startWine, stopPrefix, waitIdle,
+} from './wine.mjs';
 
 const MESSAGE = /^Erreur au lancement de Tavorin: the Microsoft Edge WebView2 runtime is not installed\r?\n/;
 let x;
@@ -61,5 +66,36 @@ test('started without an error stream (a double click): one message box, then st
     assert.deepEqual(await windowsTitled('Tavorin', x.display), [], 'the box is gone');
   } finally {
     app.kill('SIGKILL');
+  }
+});
+
+test('with a runtime registered: its library is asked for an environment on the data folder', async () => {
+  // Where the runtime's updater records the stable runtime's folder, per user.
+  const key =
+    'HKCU\\Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}';
+  const fake = join(WINDOWS_BUILD, 'tests', 'fake-runtime');
+  const request = join(fake, 'EBWebView', 'x64', 'request.txt');
+  await rm(request, { force: true });
+  const folder = `Z:${fake.replaceAll('/', '\\')}`;
+  const added = await runWine('wine', ['reg', 'add', key, '/v', 'EBWebView', '/t', 'REG_SZ', '/d', folder, '/f']);
+  assert.equal(added.code, 0, added.stderr);
+  try {
+    const run = await runWine('wine', [EXE], { display: x.display, timeout: 30_000 });
+    assert.equal(run.timedOut, false, 'ended by itself, without waiting on a dialog');
+    assert.equal(run.code, 101);
+    assert.match(
+      run.stderr,
+      /^Erreur au lancement de Tavorin: cannot create the WebView2 environment: 0x80070002\r?\n/,
+    );
+    // The installed runtime (type 0), no options, the per-user folder named by the identifier.
+    assert.match(
+      await readFile(request, 'utf8'),
+      /^check=1 type=0 options=0 folder=C:\\users\\[^\\]+\\AppData\\Local\\ch\.tavorin\.desktop\\WebView2$/,
+    );
+    await waitIdle();
+    const title = `Tavorin V${VERSION.split('.').slice(0, 2).join('.')}`;
+    assert.deepEqual(await windowsTitled(title, x.display), [], 'the window is gone');
+  } finally {
+    await runWine('wine', ['reg', 'delete', key, '/f']);
   }
 });

@@ -138,7 +138,8 @@ DialogAnswer show_dialog(HWND owner, const DialogPlan& plan, const std::string& 
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof config;
   config.hwndParent = owner;
-  config.dwFlags = TDF_POSITION_RELATIVE_TO_WINDOW | (plan.refuse ? TDF_ALLOW_DIALOG_CANCELLATION : 0);
+  config.dwFlags =
+      TDF_POSITION_RELATIVE_TO_WINDOW | (plan.refuse ? TDF_ALLOW_DIALOG_CANCELLATION : 0);
   config.pszWindowTitle = title.c_str();
   config.pszContent = text.c_str();
   config.cButtons = static_cast<UINT>(buttons.size());

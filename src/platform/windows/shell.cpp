@@ -21,7 +21,7 @@ namespace tavorin::windows {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"ch.tavorin.desktop.main";
-constexpr UINT kJobDone = WM_APP + 1;    // a write of the record ended on the worker
+constexpr UINT kJobDone = WM_APP + 1;     // a write of the record ended on the worker
 constexpr UINT kShowDialog = WM_APP + 2;  // a page dialog waits (lparam: its pending state)
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kCloseWaitMs = 5000;  // for the browser process to write its storage and end
@@ -188,10 +188,10 @@ Outcome Shell::build(const Config& config) {
   const HRESULT result = runtime_->create_environment(
       user_data,
       Handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-              ICoreWebView2Environment*>::make(
-          IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-          [this](HRESULT r, ICoreWebView2Environment* e) { return on_environment(r, e); })
-          .get());
+              ICoreWebView2Environment*>::
+          make(IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+               [this](HRESULT r, ICoreWebView2Environment* e) { return on_environment(r, e); })
+              .get());
   if (FAILED(result)) {
     return Failure{"cannot create the WebView2 environment: " + hresult_text(result)};
   }
@@ -200,8 +200,8 @@ Outcome Shell::build(const Config& config) {
 
 Outcome Shell::create_window() {
   const WindowRecord& record = main_window_of(*config_);
-  background_ = CreateSolidBrush(
-      RGB(record.background.red, record.background.green, record.background.blue));
+  background_ =
+      CreateSolidBrush(RGB(record.background.red, record.background.green, record.background.blue));
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = window_proc;
@@ -267,10 +267,10 @@ HRESULT Shell::on_environment(HRESULT result, ICoreWebView2Environment* environm
   const HRESULT started = environment_->CreateCoreWebView2Controller(
       window_,
       Handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-              ICoreWebView2Controller*>::make(
-          IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-          [this](HRESULT r, ICoreWebView2Controller* c) { return on_controller(r, c); })
-          .get());
+              ICoreWebView2Controller*>::
+          make(IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+               [this](HRESULT r, ICoreWebView2Controller* c) { return on_controller(r, c); })
+              .get());
   if (FAILED(started)) {
     fail(Failure{"cannot create the web view: " + hresult_text(started)});
   }
@@ -292,18 +292,18 @@ HRESULT Shell::on_controller(HRESULT result, ICoreWebView2Controller* controller
   ShowWindow(window_, SW_SHOWDEFAULT);
   UpdateWindow(window_);
   controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
-  const std::string page = std::string(config_->page_origin) +
-                           std::string(main_window_of(*config_).page);
+  const std::string page =
+      std::string(config_->page_origin) + std::string(main_window_of(*config_).page);
   view_->Navigate(wide(page).c_str());
   return S_OK;
 }
 
 Outcome Shell::wire_view() {
   const WindowRecord& record = main_window_of(*config_);
-  if (auto controller2 = controller_.query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
-    controller2->put_DefaultBackgroundColor(
-        COREWEBVIEW2_COLOR{255, record.background.red, record.background.green,
-                           record.background.blue});
+  if (auto controller2 =
+          controller_.query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2)) {
+    controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{
+        255, record.background.red, record.background.green, record.background.blue});
   }
   Com<ICoreWebView2Settings> settings;
   view_->get_Settings(settings.put());
@@ -324,79 +324,80 @@ Outcome Shell::wire_view() {
   view_->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
   view_->add_WebResourceRequested(
       Handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-              ICoreWebView2WebResourceRequestedEventArgs*>::make(
-          IID_ICoreWebView2WebResourceRequestedEventHandler,
-          [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            on_resource(args);
-            return S_OK;
-          })
-          .get(),
+              ICoreWebView2WebResourceRequestedEventArgs*>::
+          make(IID_ICoreWebView2WebResourceRequestedEventHandler,
+               [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+                 on_resource(args);
+                 return S_OK;
+               })
+              .get(),
       &token);
   view_->add_NavigationStarting(
       Handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-              ICoreWebView2NavigationStartingEventArgs*>::make(
-          IID_ICoreWebView2NavigationStartingEventHandler,
-          [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-            CoString uri;
-            args->get_Uri(uri.put());
-            const std::string target = utf8(uri.get());
-            switch (classify_navigation(target, config_->page_origin)) {
-              case Navigation::kAllow:
-                break;
-              case Navigation::kOpenOutside:
-                args->put_Cancel(TRUE);
-                open_outside(target);
-                break;
-              case Navigation::kRefuse:
-                args->put_Cancel(TRUE);
-                log_line("refused a navigation to a " + scheme_of(target) + " URL outside the page");
-                break;
-            }
-            return S_OK;
-          })
-          .get(),
+              ICoreWebView2NavigationStartingEventArgs*>::
+          make(IID_ICoreWebView2NavigationStartingEventHandler,
+               [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                 CoString uri;
+                 args->get_Uri(uri.put());
+                 const std::string target = utf8(uri.get());
+                 switch (classify_navigation(target, config_->page_origin)) {
+                   case Navigation::kAllow:
+                     break;
+                   case Navigation::kOpenOutside:
+                     args->put_Cancel(TRUE);
+                     open_outside(target);
+                     break;
+                   case Navigation::kRefuse:
+                     args->put_Cancel(TRUE);
+                     log_line("refused a navigation to a " + scheme_of(target) +
+                              " URL outside the page");
+                     break;
+                 }
+                 return S_OK;
+               })
+              .get(),
       &token);
   view_->add_NewWindowRequested(
       Handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-              ICoreWebView2NewWindowRequestedEventArgs*>::make(
-          IID_ICoreWebView2NewWindowRequestedEventHandler,
-          [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            args->put_Handled(TRUE);
-            log_line("refused a request to open a new window");
-            return S_OK;
-          })
-          .get(),
+              ICoreWebView2NewWindowRequestedEventArgs*>::
+          make(IID_ICoreWebView2NewWindowRequestedEventHandler,
+               [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                 args->put_Handled(TRUE);
+                 log_line("refused a request to open a new window");
+                 return S_OK;
+               })
+              .get(),
       &token);
   view_->add_WebMessageReceived(
       Handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
-              ICoreWebView2WebMessageReceivedEventArgs*>::make(
-          IID_ICoreWebView2WebMessageReceivedEventHandler,
-          [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-            on_web_message(args);
-            return S_OK;
-          })
-          .get(),
+              ICoreWebView2WebMessageReceivedEventArgs*>::
+          make(IID_ICoreWebView2WebMessageReceivedEventHandler,
+               [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+                 on_web_message(args);
+                 return S_OK;
+               })
+              .get(),
       &token);
   view_->add_ScriptDialogOpening(
       Handler<ICoreWebView2ScriptDialogOpeningEventHandler, ICoreWebView2*,
-              ICoreWebView2ScriptDialogOpeningEventArgs*>::make(
-          IID_ICoreWebView2ScriptDialogOpeningEventHandler,
-          [this](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* args) {
-            on_dialog(args);
-            return S_OK;
-          })
-          .get(),
+              ICoreWebView2ScriptDialogOpeningEventArgs*>::
+          make(IID_ICoreWebView2ScriptDialogOpeningEventHandler,
+               [this](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* args) {
+                 on_dialog(args);
+                 return S_OK;
+               })
+              .get(),
       &token);
   if (auto view4 = view_.query<ICoreWebView2_4>(IID_ICoreWebView2_4)) {
     view4->add_DownloadStarting(
         Handler<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*,
-                ICoreWebView2DownloadStartingEventArgs*>::make(
-            IID_ICoreWebView2DownloadStartingEventHandler,
-            [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
-              on_download(args);
-              return S_OK;
-            })
-            .get(),
+                ICoreWebView2DownloadStartingEventArgs*>::
+            make(IID_ICoreWebView2DownloadStartingEventHandler,
+                 [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* args) {
+                   on_download(args);
+                   return S_OK;
+                 })
+                .get(),
         &token);
   }
   return std::nullopt;
@@ -458,8 +459,8 @@ void Shell::on_web_message(ICoreWebView2WebMessageReceivedEventArgs* args) {
   }
   const Json* command_args = message->field("args");
   static const Json kNone = JsonObject{};
-  if (commands_.dispatch(*config_, *name, command_args != nullptr ? *command_args : kNone,
-                         reply) != Dispatch::kHandled) {
+  if (commands_.dispatch(*config_, *name, command_args != nullptr ? *command_args : kNone, reply) !=
+      Dispatch::kHandled) {
     log_line("refused command " + *name);
   }
 }
@@ -613,7 +614,8 @@ void Shell::start_job(Job job) {
     if (job.kind == Job::Kind::kWrite) {
       const RecordStore::WriteOutcome outcome = store_->write(job.text, job.meta);
       if (outcome.snapshot_error) {
-        log_line("a snapshot of the record could not be written: " + outcome.snapshot_error->detail);
+        log_line("a snapshot of the record could not be written: " +
+                 outcome.snapshot_error->detail);
       }
       error = outcome.error;
     } else {
@@ -699,13 +701,13 @@ void Shell::begin_close() {
     EventRegistrationToken token{};
     environment5->add_BrowserProcessExited(
         Handler<ICoreWebView2BrowserProcessExitedEventHandler, ICoreWebView2Environment*,
-                ICoreWebView2BrowserProcessExitedEventArgs*>::make(
-            IID_ICoreWebView2BrowserProcessExitedEventHandler,
-            [this](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
-              finish_close();
-              return S_OK;
-            })
-            .get(),
+                ICoreWebView2BrowserProcessExitedEventArgs*>::
+            make(IID_ICoreWebView2BrowserProcessExitedEventHandler,
+                 [this](ICoreWebView2Environment*, ICoreWebView2BrowserProcessExitedEventArgs*) {
+                   finish_close();
+                   return S_OK;
+                 })
+                .get(),
         &token);
   }
   ShowWindow(window_, SW_HIDE);
@@ -729,7 +731,10 @@ void Shell::finish_close() {
 LRESULT CALLBACK Shell::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    auto* owner = static_cast<Shell*>(create->lpCreateParams);
+    // The handle is known from here on, before CreateWindowExW returns it.
+    owner->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
   }
   auto* shell = reinterpret_cast<Shell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (shell == nullptr) {
@@ -745,8 +750,8 @@ LRESULT Shell::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_GETMINMAXINFO: {
       const UINT dpi = GetDpiForWindow(window_);
-      const Size least = outer_size(scaled(main_window_of(*config_).min_inner_size, dpi),
-                                    kWindowStyle, dpi);
+      const Size least =
+          outer_size(scaled(main_window_of(*config_).min_inner_size, dpi), kWindowStyle, dpi);
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = {least.width, least.height};
       return 0;

@@ -29,8 +29,9 @@ class WebViewRuntime {
 
   // Starts creating the environment on `user_data`; the handler gets it (on this thread, from the
   // message loop).
-  HRESULT create_environment(const std::filesystem::path& user_data,
-                             ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) const;
+  HRESULT create_environment(
+      const std::filesystem::path& user_data,
+      ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) const;
 
  private:
   using CreateInternal = HRESULT(STDMETHODCALLTYPE*)(
