@@ -95,6 +95,27 @@ test('with a runtime registered: its library is asked for an environment on the 
     await waitIdle();
     const title = `Tavorin V${VERSION.split('.').slice(0, 2).join('.')}`;
     assert.deepEqual(await windowsTitled(title, x.display), [], 'the window is gone');
+
+    // Started by a double click, the same failure is told in a message box.
+    const app = startWine('wine', ['start', '/wait', '/unix', EXE], { display: x.display });
+    try {
+      const [box] = await waitFor(
+        'the message box',
+        async () => {
+          const found = await windowsTitled('Tavorin', x.display);
+          return found.length > 0 && found;
+        },
+        { timeout: 30_000 },
+      );
+      await x11('xdotool', ['key', '--window', box, 'Return'], x.display);
+      const code = await Promise.race([
+        app.exited,
+        new Promise((r) => setTimeout(() => r('still running'), 30_000)),
+      ]);
+      assert.equal(code, 101, app.output);
+    } finally {
+      app.kill('SIGKILL');
+    }
   } finally {
     await runWine('wine', ['reg', 'delete', key, '/f']);
   }

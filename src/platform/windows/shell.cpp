@@ -134,7 +134,25 @@ bool Shell::run_on_thread(std::size_t stack, const std::function<void()>& job) {
   return true;
 }
 
+// Any failure of this step, once: on the error stream (by the start-up sequence) and, for a user
+// who started the program without one, in a message box.
 Outcome Shell::build(const Config& config) {
+  Outcome failure = build_steps(config);
+  if (failure && !notice_shown_ && !error_stream_redirected()) {
+    show_startup_notice(StartupProblem::kOther, failure->description);
+  }
+  return failure;
+}
+
+void Shell::show_startup_notice(StartupProblem problem, const std::string& error) {
+  notice_shown_ = true;
+  wchar_t tag[LOCALE_NAME_MAX_LENGTH] = L"";
+  GetUserDefaultLocaleName(tag, LOCALE_NAME_MAX_LENGTH);
+  const StartupNotice notice = startup_notice(notice_language(utf8(tag)), problem, error);
+  show_notice(notice.title, notice.text);
+}
+
+Outcome Shell::build_steps(const Config& config) {
   config_ = config;
   config_->page_origin = kPageOrigin;
 
@@ -168,15 +186,10 @@ Outcome Shell::build(const Config& config) {
   if (found) {
     runtime_.emplace(std::move(*found));
   } else {
-    const Failure failure{problem};
     if (!error_stream_redirected()) {
-      wchar_t tag[LOCALE_NAME_MAX_LENGTH] = L"";
-      GetUserDefaultLocaleName(tag, LOCALE_NAME_MAX_LENGTH);
-      const StartupNotice notice =
-          startup_notice(notice_language(utf8(tag)), StartupProblem::kNoWebView, problem);
-      show_notice(notice.title, notice.text);
+      show_startup_notice(StartupProblem::kNoWebView, problem);
     }
-    return failure;
+    return Failure{problem};
   }
 
   store_ = std::make_unique<RecordStore>(data_folder_ / L"record");
@@ -245,11 +258,7 @@ int Shell::run() {
 void Shell::fail(const Failure& failure) {
   late_failure_ = failure;
   if (!error_stream_redirected()) {
-    wchar_t tag[LOCALE_NAME_MAX_LENGTH] = L"";
-    GetUserDefaultLocaleName(tag, LOCALE_NAME_MAX_LENGTH);
-    const StartupNotice notice =
-        startup_notice(notice_language(utf8(tag)), StartupProblem::kOther, failure.description);
-    show_notice(notice.title, notice.text);
+    show_startup_notice(StartupProblem::kOther, failure.description);
   }
   if (window_ != nullptr) {
     DestroyWindow(window_);

@@ -27,6 +27,7 @@
 #include "lib/print_setup.hpp"
 #include "lib/record_store.hpp"
 #include "lib/startup.hpp"
+#include "lib/startup_notice.hpp"
 #include "lib/write_queue.hpp"
 #include "platform/windows/com.hpp"
 #include "platform/windows/webview_runtime.hpp"
@@ -69,6 +70,8 @@ class Shell final : public Platform {
   static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
+  Outcome build_steps(const Config& config);
+  void show_startup_notice(StartupProblem problem, const std::string& error);
   Outcome create_window();
   void fail(const Failure& failure);
   HRESULT on_environment(HRESULT result, ICoreWebView2Environment* environment);
@@ -96,6 +99,7 @@ class Shell final : public Platform {
   std::optional<WebViewRuntime> runtime_;
   HWND window_ = nullptr;
   HBRUSH background_ = nullptr;
+  bool notice_shown_ = false;
   std::optional<Failure> late_failure_;  // a failure of the environment or view, after build()
   int status_ = 0;
 
