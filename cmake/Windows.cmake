@@ -219,7 +219,9 @@ add_library(fake-webview-runtime SHARED ${CMAKE_SOURCE_DIR}/tests/windows/fake_w
 set_target_properties(fake-webview-runtime PROPERTIES
   PREFIX "" OUTPUT_NAME EmbeddedBrowserWebView
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fake-runtime/EBWebView/x64)
+target_link_libraries(fake-webview-runtime PRIVATE webview2_sdk ole32)
 if(NOT MSVC)
-  target_compile_options(fake-webview-runtime PRIVATE -Wall -Wextra -Werror)
+  # Function pointers stored as the plain pointers of a method table, on purpose.
+  target_compile_options(fake-webview-runtime PRIVATE -Wall -Wextra -Werror -Wno-pedantic)
   target_link_options(fake-webview-runtime PRIVATE -static-libgcc)
 endif()

@@ -11,7 +11,8 @@ import { readFile, rm } from 'node:fs/promises';
 import { join } from 'node:path';
 import { startX, waitFor, windowsTitled, x11 } from '../shell/harness.mjs';
 import {
-  EXE, VERSION, WINDOWS_BUILD, ensurePrefix, localAppData, runWine, startWine, stopPrefix, waitIdle,
+  EXE, FAKE_RUNTIME_FILES, VERSION, ensurePrefix, localAppData, runWine, startWine, stopPrefix,
+  waitIdle, withFakeRuntime,
 } from './wine.mjs';
 
 const MESSAGE = /^Erreur au lancement de Tavorin: the Microsoft Edge WebView2 runtime is not installed\r?\n/;
@@ -70,16 +71,9 @@ test('started without an error stream (a double click): one message box, then st
 });
 
 test('with a runtime registered: its library is asked for an environment on the data folder', async () => {
-  // Where the runtime's updater records the stable runtime's folder, per user.
-  const key =
-    'HKCU\\Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}';
-  const fake = join(WINDOWS_BUILD, 'tests', 'fake-runtime');
-  const request = join(fake, 'EBWebView', 'x64', 'request.txt');
+  const request = join(FAKE_RUNTIME_FILES, 'request.txt');
   await rm(request, { force: true });
-  const folder = `Z:${fake.replaceAll('/', '\\')}`;
-  const added = await runWine('wine', ['reg', 'add', key, '/v', 'EBWebView', '/t', 'REG_SZ', '/d', folder, '/f']);
-  assert.equal(added.code, 0, added.stderr);
-  try {
+  await withFakeRuntime(x.display, async () => {
     const run = await runWine('wine', [EXE], { display: x.display, timeout: 30_000 });
     assert.equal(run.timedOut, false, 'ended by itself, without waiting on a dialog');
     assert.equal(run.code, 101);
@@ -116,7 +110,5 @@ test('with a runtime registered: its library is asked for an environment on the 
     } finally {
       app.kill('SIGKILL');
     }
-  } finally {
-    await runWine('wine', ['reg', 'delete', key, '/f']);
-  }
+  });
 });

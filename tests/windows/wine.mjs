@@ -37,9 +37,12 @@ export function wineEnv(display) {
  * Runs `command` (wine, wineboot, wineserver ...) and resolves { code, stdout, stderr, timedOut }.
  * After `timeout` ms it is killed and timedOut is true.
  */
-export function runWine(command, args, { display, timeout = 60_000, stdio } = {}) {
+export function runWine(command, args, { display, timeout = 60_000, stdio, env } = {}) {
   return new Promise((resolvePromise, reject) => {
-    const child = spawn(command, args, { env: wineEnv(display), stdio: stdio ?? ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(command, args, {
+      env: { ...wineEnv(display), ...env },
+      stdio: stdio ?? ['ignore', 'pipe', 'pipe'],
+    });
     let stdout = '';
     let stderr = '';
     child.stdout?.on('data', (d) => (stdout += d));
@@ -85,4 +88,27 @@ export async function waitIdle(timeout = 60_000) {
 /** Ends the prefix's wineserver and every program in it. */
 export async function stopPrefix() {
   await runWine('wineserver', ['-k'], { timeout: 30_000 });
+}
+
+// Where the runtime's updater records the stable runtime's folder, per user.
+const RUNTIME_KEY =
+  'HKCU\\Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}';
+// The stand-in for the runtime's client library (tests/windows/fake_webview_runtime.c).
+export const FAKE_RUNTIME = join(WINDOWS_BUILD, 'tests', 'fake-runtime');
+export const FAKE_RUNTIME_FILES = join(FAKE_RUNTIME, 'EBWebView', 'x64');
+
+/**
+ * Runs `body` with the stand-in registered as the installed runtime, and unregisters it after.
+ * `display` as for the program: the prefix's desktop starts on the display of its first program.
+ */
+export async function withFakeRuntime(display, body) {
+  const folder = `Z:${FAKE_RUNTIME.replaceAll('/', '\\')}`;
+  const added = await runWine(
+    'wine', ['reg', 'add', RUNTIME_KEY, '/v', 'EBWebView', '/t', 'REG_SZ', '/d', folder, '/f'], { display });
+  if (added.code !== 0) throw new Error(`cannot register the stand-in runtime: ${added.stderr}`);
+  try {
+    return await body();
+  } finally {
+    await runWine('wine', ['reg', 'delete', RUNTIME_KEY, '/f'], { display });
+  }
 }
