@@ -4,8 +4,8 @@
 //   TAVORIN_FAKE_RUNTIME unset  the environment could not be created;
 //   TAVORIN_FAKE_RUNTIME=serve  an environment, a controller and a web view that do nothing but
 //     write what the shell does with them into fake-runtime.log beside itself; once the shell
-//     navigates, it asks the shell for two resources and sends it four page messages, as a page
-//     would, logs the answers, and closes the window.
+//     navigates, it asks the shell for two resources, tries two navigations and sends page
+//     messages, as a page would, logs the answers, and closes the window.
 // Objects are plain C structs whose tables are filled with a do-nothing method (x64 has one calling
 // convention, so one function serves every slot) except for the methods the shell relies on.
 #include <stdbool.h>
@@ -26,9 +26,11 @@ static HMODULE self_module;
 static bool serving;
 static void* pending_handler;
 static HWND host_window;
-static Fake environment, controller, view, settings, request, resource_args, message_args;
+static Fake environment, controller, view, settings, request, resource_args, message_args,
+    navigation_args;
 static ICoreWebView2WebResourceRequestedEventHandler* resource_handler;
 static ICoreWebView2WebMessageReceivedEventHandler* message_handler;
+static ICoreWebView2NavigationStartingEventHandler* navigation_handler;
 static const wchar_t* request_uri = L"";
 static const wchar_t* message_source = L"";
 static const wchar_t* message_json = L"";
@@ -194,6 +196,18 @@ static HRESULT STDMETHODCALLTYPE add_message_handler(
   message_handler = handler;
   return S_OK;
 }
+static HRESULT STDMETHODCALLTYPE add_navigation_handler(
+    Fake* self, ICoreWebView2NavigationStartingEventHandler* handler, EventRegistrationToken* t) {
+  (void)self, (void)t;
+  handler->lpVtbl->AddRef(handler);
+  navigation_handler = handler;
+  return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE put_cancel(Fake* self, BOOL cancel) {
+  (void)self;
+  note(cancel ? "cancelled" : "not cancelled", NULL);
+  return S_OK;
+}
 static HRESULT STDMETHODCALLTYPE post_json(Fake* self, LPCWSTR json) {
   (void)self;
   note("answer ", json);
@@ -229,6 +243,12 @@ static void ask(const wchar_t* uri) {
   resource_handler->lpVtbl->Invoke(resource_handler, (ICoreWebView2*)&view,
                                    (ICoreWebView2WebResourceRequestedEventArgs*)&resource_args);
 }
+static void go(const wchar_t* uri) {
+  request_uri = uri;
+  note("navigation ", uri);
+  navigation_handler->lpVtbl->Invoke(navigation_handler, (ICoreWebView2*)&view,
+                                     (ICoreWebView2NavigationStartingEventArgs*)&navigation_args);
+}
 static void say(const wchar_t* source, const wchar_t* json) {
   message_source = source;
   message_json = json;
@@ -250,6 +270,15 @@ static void CALLBACK act_as_page(HWND window, UINT message, UINT_PTR timer, DWOR
   say(page, L"{\"id\":2,\"cmd\":\"app|not_a_command\",\"args\":{}}");
   say(L"https://elsewhere.example/", L"{\"id\":3,\"cmd\":\"app|record_load\",\"args\":{}}");
   say(page, L"{\"id\":4,\"cmd\":\"app|set_language\",\"args\":{\"lang\":\"de\"}}");
+  go(L"https://tavorin.example/index.html#/salaire");
+  go(L"https://elsewhere.example/");
+  say(page,
+      L"{\"id\":5,\"cmd\":\"app|record_save\",\"args\":{\"text\":\"{\\\"saved\\\":5}\","
+      L"\"savedAt\":1767225600000,\"revision\":5,\"contracts\":1,\"days\":2,"
+      L"\"localDay\":\"2026-01-01\"}}");
+  say(page,
+      L"{\"id\":6,\"cmd\":\"app|save_download\",\"args\":{\"name\":\"Rapport M\u00e4rz.pdf\","
+      L"\"base64\":\"JVBERg==\"}}");
   PostMessageW(host_window, WM_CLOSE, 0, 0);
 }
 
@@ -276,6 +305,10 @@ static void build_objects(void) {
   SLOT(view, ICoreWebView2Vtbl, add_WebMessageReceived, add_message_handler);
   SLOT(view, ICoreWebView2Vtbl, PostWebMessageAsJson, post_json);
   SLOT(view, ICoreWebView2Vtbl, Navigate, navigate);
+  SLOT(view, ICoreWebView2Vtbl, add_NavigationStarting, add_navigation_handler);
+  make(&navigation_args, &IID_ICoreWebView2NavigationStartingEventArgs);
+  SLOT(navigation_args, ICoreWebView2NavigationStartingEventArgsVtbl, get_Uri, get_uri);
+  SLOT(navigation_args, ICoreWebView2NavigationStartingEventArgsVtbl, put_Cancel, put_cancel);
   make(&settings, &IID_ICoreWebView2Settings);
   make(&request, &IID_ICoreWebView2WebResourceRequest);
   SLOT(request, ICoreWebView2WebResourceRequestVtbl, get_Uri, get_uri);

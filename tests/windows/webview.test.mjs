@@ -2,16 +2,19 @@
 // TAVORIN_FAKE_RUNTIME=serve): the shell's side of the web view, driven as the real runtime
 // drives it. The stand-in logs what the shell does and asks what a page asks: the window and the
 // view's size, the fixed origin and its request filter, the page scripts, the page served from
-// the asset table and a foreign origin refused, the command bridge (an answer, a refusal, a
-// message from outside the page ignored) and the close.
+// the asset table and a foreign origin refused, navigation inside the page allowed and away from it
+// refused, the command bridge (answers, a refusal, a message from outside the page ignored), the
+// durable copy written on the worker and answered later, a file saved into the Downloads folder,
+// and the close, which waits for the copy.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { lstatSync } from 'node:fs';
 import { join } from 'node:path';
 import { startX } from '../shell/harness.mjs';
 import {
   EXE, FAKE_RUNTIME_FILES, VERSION, WINDOWS_BUILD, ensurePrefix, localAppData, runWine, stopPrefix,
-  withFakeRuntime,
+  userFolder, withFakeRuntime,
 } from './wine.mjs';
 
 let x;
@@ -29,9 +32,15 @@ test('the page served, the bridge answering and the window closing, on a stand-i
   await rm(log, { force: true });
   // A durable copy of the record, as an earlier run left it.
   const record = join(localAppData(), 'ch.tavorin.desktop', 'record');
+  await rm(record, { recursive: true, force: true });
   await mkdir(record, { recursive: true });
-  await rm(join(record, 'record.meta'), { force: true });
   await writeFile(join(record, 'record.json'), '{"planted":"Zürich"}');
+  // Emptied, not removed: Wine would link a missing Downloads folder to the Unix home again.
+  const downloads = join(userFolder(), 'Downloads');
+  assert.ok(!lstatSync(downloads).isSymbolicLink(), 'the prefix keeps its own Downloads folder');
+  for (const name of await readdir(downloads)) {
+    await rm(join(downloads, name), { recursive: true, force: true });
+  }
 
   const run = await withFakeRuntime(x.display, () =>
     runWine('wine', [EXE], { display: x.display, timeout: 60_000, env: { TAVORIN_FAKE_RUNTIME: 'serve' } }),
@@ -56,13 +65,37 @@ test('the page served, the bridge answering and the window closing, on a stand-i
     'response 404 not the page origin |  | 0 bytes',
   ]);
 
-  const answers = lines.filter((l) => l.startsWith('answer ')).map((l) => JSON.parse(l.slice(7)));
-  assert.deepEqual(answers, [
-    { id: 1, value: { ok: true, text: '{"planted":"Zürich"}' } },
-    { id: 2, error: 'command not allowed' },
-    // none for id 3, sent from another origin
-    { id: 4, value: { ok: true, lang: 'de' } },
-  ]);
+  // Inside the page a navigation goes ahead; away from it, it is cancelled.
+  const at = lines.indexOf('navigation https://tavorin.example/index.html#/salaire');
+  assert.ok(at > 0);
+  assert.deepEqual(lines.slice(at + 1, at + 3), ['navigation https://elsewhere.example/', 'cancelled']);
+
+  const answers = new Map(
+    lines.filter((l) => l.startsWith('answer ')).map((l) => {
+      const answer = JSON.parse(l.slice(7));
+      return [answer.id, answer];
+    }),
+  );
+  assert.deepEqual([...answers.keys()].sort(), [1, 2, 4, 5, 6], 'none for id 3, sent from another origin');
+  assert.deepEqual(answers.get(1), { id: 1, value: { ok: true, text: '{"planted":"Zürich"}' } });
+  assert.deepEqual(answers.get(2), { id: 2, error: 'command not allowed' });
+  assert.deepEqual(answers.get(4), { id: 4, value: { ok: true, lang: 'de' } });
+  // The durable copy, written atomically with its snapshots, answered once on disk.
+  assert.deepEqual(answers.get(5), { id: 5, value: { ok: true } });
+  assert.equal(await readFile(join(record, 'record.json'), 'utf8'), '{"saved":5}');
+  const names = (await readdir(record)).sort();
+  assert.ok(names.includes('save-1767225600000-r5-c1-d2.json'), names.join(' '));
+  assert.ok(names.includes('day-2026-01-01-1767225600000-r5-c1-d2.json'), names.join(' '));
+  assert.ok(!names.some((n) => n.startsWith('.tmp-')), 'no temporary left');
+  // The file the page saved, under its own name (UTF-8 from the page, UTF-16 on disk).
+  const saved = answers.get(6).value;
+  assert.equal(saved.ok, true);
+  assert.equal(saved.name, 'Rapport März.pdf');
+  assert.equal(saved.folderName, 'Downloads');
+  assert.match(saved.path, /^C:\\users\\[^\\]+\\Downloads\\Rapport März\.pdf$/);
+  assert.equal(await readFile(join(downloads, 'Rapport März.pdf'), 'utf8'), '%PDF');
+
   assert.match(run.stderr, /ignored a message from outside the page/);
-  assert.equal(lines.at(-1), 'closed', 'the view is closed before the process ends');
+  assert.match(run.stderr, /refused a navigation to a https: URL outside the page/);
+  assert.equal(lines.at(-1), 'closed', 'the view is closed last, after the copy was written');
 });

@@ -2,7 +2,7 @@
 // folder (made once, with no Mono or Gecko install), and Windows programs run under Wine with a
 // time limit, on an X server of the test file's own so that a dialog would really show.
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, lstatSync, mkdirSync, readdirSync, unlinkSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 export const WINDOWS_BUILD = resolve(process.env.TAVORIN_WINDOWS_BUILD_DIR ?? 'build-windows');
@@ -70,13 +70,25 @@ export function startWine(command, args, { display, stdio } = {}) {
   return child;
 }
 
-/** Makes the prefix when it is not there yet (about 10 s), and waits until its services idle. */
+/**
+ * Makes the prefix when it is not there yet (about 10 s), and waits until its services idle.
+ * Wine links the user's Desktop, Documents, Downloads ... to the Unix home folder: they become
+ * folders of the prefix, so that nothing a test saves lands outside the build folder.
+ */
 export async function ensurePrefix() {
   if (!existsSync(join(PREFIX, 'system.reg'))) {
     const boot = await runWine('wineboot', ['-i'], { timeout: 240_000 });
     if (boot.timedOut || boot.code !== 0) throw new Error(`wineboot failed: ${boot.stderr}`);
   }
   await waitIdle();
+  const home = userFolder();
+  for (const name of readdirSync(home)) {
+    const path = join(home, name);
+    if (lstatSync(path).isSymbolicLink()) {
+      unlinkSync(path);
+      mkdirSync(path);
+    }
+  }
 }
 
 /** Waits until no program of the prefix runs any more (a detached uninstaller, say). */
