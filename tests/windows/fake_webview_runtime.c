@@ -4,8 +4,9 @@
 //   TAVORIN_FAKE_RUNTIME unset  the environment could not be created;
 //   TAVORIN_FAKE_RUNTIME=serve  an environment, a controller and a web view that do nothing but
 //     write what the shell does with them into fake-runtime.log beside itself; once the shell
-//     navigates, it asks the shell for two resources, tries two navigations and sends page
-//     messages, as a page would, logs the answers, and closes the window.
+//     navigates, it asks the shell for two resources, tries two navigations, sends page messages
+//     and opens three page dialogs (a confirmation, an alert, a prompt), as a page would, logs the
+//     answers, and closes the window.
 // Objects are plain C structs whose tables are filled with a do-nothing method (x64 has one calling
 // convention, so one function serves every slot) except for the methods the shell relies on.
 #include <stdbool.h>
@@ -27,10 +28,12 @@ static bool serving;
 static void* pending_handler;
 static HWND host_window;
 static Fake environment, controller, view, settings, request, resource_args, message_args,
-    navigation_args;
+    navigation_args, dialog_args, deferral;
 static ICoreWebView2WebResourceRequestedEventHandler* resource_handler;
 static ICoreWebView2WebMessageReceivedEventHandler* message_handler;
 static ICoreWebView2NavigationStartingEventHandler* navigation_handler;
+static ICoreWebView2ScriptDialogOpeningEventHandler* dialog_handler;
+static int dialog_step;
 static const wchar_t* request_uri = L"";
 static const wchar_t* message_source = L"";
 static const wchar_t* message_json = L"";
@@ -208,6 +211,13 @@ static HRESULT STDMETHODCALLTYPE put_cancel(Fake* self, BOOL cancel) {
   note(cancel ? "cancelled" : "not cancelled", NULL);
   return S_OK;
 }
+static HRESULT STDMETHODCALLTYPE add_dialog_handler(
+    Fake* self, ICoreWebView2ScriptDialogOpeningEventHandler* handler, EventRegistrationToken* t) {
+  (void)self, (void)t;
+  handler->lpVtbl->AddRef(handler);
+  dialog_handler = handler;
+  return S_OK;
+}
 static HRESULT STDMETHODCALLTYPE post_json(Fake* self, LPCWSTR json) {
   (void)self;
   note("answer ", json);
@@ -257,6 +267,68 @@ static void say(const wchar_t* source, const wchar_t* json) {
                                   (ICoreWebView2WebMessageReceivedEventArgs*)&message_args);
 }
 
+// The page's dialogs, one after the other: each opens once the previous one is answered.
+static const struct {
+  COREWEBVIEW2_SCRIPT_DIALOG_KIND kind;
+  const wchar_t* message;
+  const wchar_t* default_text;
+} kDialogs[] = {
+    {COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM, L"Diesen Vertrag l\u00f6schen?", L""},
+    {COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT, L"Gespeichert.", L""},
+    {COREWEBVIEW2_SCRIPT_DIALOG_KIND_PROMPT, L"Erster Tag?", L"2026-01-05"},
+};
+
+static HRESULT STDMETHODCALLTYPE get_kind(Fake* self, COREWEBVIEW2_SCRIPT_DIALOG_KIND* out) {
+  (void)self;
+  *out = kDialogs[dialog_step].kind;
+  return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE get_message(Fake* self, LPWSTR* out) {
+  (void)self;
+  *out = co_copy(kDialogs[dialog_step].message);
+  return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE get_default_text(Fake* self, LPWSTR* out) {
+  (void)self;
+  *out = co_copy(kDialogs[dialog_step].default_text);
+  return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE put_result_text(Fake* self, LPCWSTR text) {
+  (void)self;
+  note("result text ", text);
+  return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE accept_dialog(Fake* self) {
+  (void)self;
+  note("accepted", NULL);
+  return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE get_deferral(Fake* self, void** out) {
+  (void)self;
+  ++deferral.references;
+  *out = &deferral;
+  return S_OK;
+}
+
+static void CALLBACK open_dialog(HWND window, UINT message, UINT_PTR timer, DWORD time) {
+  (void)window, (void)message, (void)time;
+  KillTimer(NULL, timer);
+  if (dialog_step >= (int)(sizeof kDialogs / sizeof kDialogs[0])) {
+    PostMessageW(host_window, WM_CLOSE, 0, 0);
+    return;
+  }
+  note("dialog ", kDialogs[dialog_step].message);
+  dialog_handler->lpVtbl->Invoke(dialog_handler, (ICoreWebView2*)&view,
+                                 (ICoreWebView2ScriptDialogOpeningEventArgs*)&dialog_args);
+}
+static HRESULT STDMETHODCALLTYPE complete(Fake* self) {
+  (void)self;
+  note("completed", NULL);
+  ++dialog_step;
+  SetTimer(NULL, 0, 10, open_dialog);
+  return S_OK;
+}
+
 static void CALLBACK act_as_page(HWND window, UINT message, UINT_PTR timer, DWORD time) {
   (void)window, (void)message, (void)time;
   KillTimer(NULL, timer);
@@ -279,7 +351,10 @@ static void CALLBACK act_as_page(HWND window, UINT message, UINT_PTR timer, DWOR
   say(page,
       L"{\"id\":6,\"cmd\":\"app|save_download\",\"args\":{\"name\":\"Rapport M\u00e4rz.pdf\","
       L"\"base64\":\"JVBERg==\"}}");
-  PostMessageW(host_window, WM_CLOSE, 0, 0);
+  say(page,
+      L"{\"id\":7,\"cmd\":\"app|dialog_labels\",\"args\":{\"ok\":\"L\u00f6schen\","
+      L"\"message\":\"Diesen Vertrag l\u00f6schen?\"}}");
+  SetTimer(NULL, 0, 10, open_dialog);
 }
 
 static HRESULT STDMETHODCALLTYPE navigate(Fake* self, LPCWSTR uri) {
@@ -306,6 +381,18 @@ static void build_objects(void) {
   SLOT(view, ICoreWebView2Vtbl, PostWebMessageAsJson, post_json);
   SLOT(view, ICoreWebView2Vtbl, Navigate, navigate);
   SLOT(view, ICoreWebView2Vtbl, add_NavigationStarting, add_navigation_handler);
+  SLOT(view, ICoreWebView2Vtbl, add_ScriptDialogOpening, add_dialog_handler);
+  make(&dialog_args, &IID_ICoreWebView2ScriptDialogOpeningEventArgs);
+  SLOT(dialog_args, ICoreWebView2ScriptDialogOpeningEventArgsVtbl, get_Kind, get_kind);
+  SLOT(dialog_args, ICoreWebView2ScriptDialogOpeningEventArgsVtbl, get_Message, get_message);
+  SLOT(dialog_args, ICoreWebView2ScriptDialogOpeningEventArgsVtbl, get_DefaultText,
+       get_default_text);
+  SLOT(dialog_args, ICoreWebView2ScriptDialogOpeningEventArgsVtbl, put_ResultText,
+       put_result_text);
+  SLOT(dialog_args, ICoreWebView2ScriptDialogOpeningEventArgsVtbl, Accept, accept_dialog);
+  SLOT(dialog_args, ICoreWebView2ScriptDialogOpeningEventArgsVtbl, GetDeferral, get_deferral);
+  make(&deferral, &IID_ICoreWebView2Deferral);
+  SLOT(deferral, ICoreWebView2DeferralVtbl, Complete, complete);
   make(&navigation_args, &IID_ICoreWebView2NavigationStartingEventArgs);
   SLOT(navigation_args, ICoreWebView2NavigationStartingEventArgsVtbl, get_Uri, get_uri);
   SLOT(navigation_args, ICoreWebView2NavigationStartingEventArgsVtbl, put_Cancel, put_cancel);

@@ -43,7 +43,8 @@ test('silent install, then uninstall: the program goes, the user data stays', as
 
   // What the program keeps for its user, planted as a run of it would leave it.
   await mkdir(data, { recursive: true });
-  await writeFile(join(data, 'record.json'), '{"kept":true}');
+  const planted = join(data, 'save-1767225600000-r1-c0-d0.json');
+  await writeFile(planted, '{"kept":true}');
 
   const uninstall = await runWine('wine', [join(programs, 'uninstall.exe'), '/S'], { timeout: 120_000 });
   assert.equal(uninstall.code, 0, uninstall.stderr);
@@ -51,5 +52,5 @@ test('silent install, then uninstall: the program goes, the user data stays', as
   assert.equal(existsSync(programs), false, 'the program folder is gone');
   assert.equal(existsSync(shortcut), false, 'the Start-menu entry is gone');
   assert.equal(await uninstallEntry(), null, 'the uninstall entry is gone');
-  assert.equal(await readFile(join(data, 'record.json'), 'utf8'), '{"kept":true}');
+  assert.equal(await readFile(planted, 'utf8'), '{"kept":true}');
 });

@@ -5,16 +5,18 @@
 // the asset table and a foreign origin refused, navigation inside the page allowed and away from it
 // refused, the command bridge (answers, a refusal, a message from outside the page ignored), the
 // durable copy written on the worker and answered later, a file saved into the Downloads folder,
-// and the close, which waits for the copy.
+// the page's dialogs as the application's own (Enter on each: the refusing button of a destructive
+// confirmation, OK of an alert, OK of a prompt with its default text), and the close, which waits
+// for the copy.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { lstatSync } from 'node:fs';
 import { join } from 'node:path';
-import { startX } from '../shell/harness.mjs';
+import { sleep, startX, waitFor, windowsTitled, x11 } from '../shell/harness.mjs';
 import {
-  EXE, FAKE_RUNTIME_FILES, VERSION, WINDOWS_BUILD, ensurePrefix, localAppData, runWine, stopPrefix,
-  userFolder, withFakeRuntime,
+  EXE, FAKE_RUNTIME_FILES, VERSION, WINDOWS_BUILD, ensurePrefix, localAppData, startWine,
+  stopPrefix, userFolder, withFakeRuntime,
 } from './wine.mjs';
 
 let x;
@@ -42,10 +44,33 @@ test('the page served, the bridge answering and the window closing, on a stand-i
     await rm(join(downloads, name), { recursive: true, force: true });
   }
 
-  const run = await withFakeRuntime(x.display, () =>
-    runWine('wine', [EXE], { display: x.display, timeout: 60_000, env: { TAVORIN_FAKE_RUNTIME: 'serve' } }),
-  );
-  assert.equal(run.timedOut, false, 'closed by itself');
+  const dialogs = async () => {
+    const found = await windowsTitled('Tavorin', x.display);
+    return found.length > 0 && found;
+  };
+  const run = await withFakeRuntime(x.display, async () => {
+    const app = startWine('wine', [EXE], { display: x.display, env: { TAVORIN_FAKE_RUNTIME: 'serve' } });
+    try {
+      for (let i = 0; i < 3; i++) {
+        const [dialog] = await waitFor(`page dialog ${i + 1}`, dialogs, { timeout: 30_000 });
+        // Enter once the dialog takes keys: sent again while it is still there.
+        await waitFor(
+          `page dialog ${i + 1} to take Enter`,
+          async () => {
+            await x11('xdotool', ['key', '--window', dialog, 'Return'], x.display).catch(() => {});
+            await sleep(1000);
+            // The next dialog follows at once: this one must be gone.
+            return !(await windowsTitled('Tavorin', x.display)).includes(dialog);
+          },
+          { timeout: 30_000 },
+        );
+      }
+      const code = await Promise.race([app.exited, sleep(30_000).then(() => 'still running')]);
+      return { code, stderr: app.output };
+    } finally {
+      app.kill('SIGKILL');
+    }
+  });
   assert.equal(run.code, 0, run.stderr);
   const lines = (await readFile(log, 'utf8')).trimEnd().split('\n');
   const first = (prefix) => lines.find((l) => l.startsWith(prefix));
@@ -76,7 +101,8 @@ test('the page served, the bridge answering and the window closing, on a stand-i
       return [answer.id, answer];
     }),
   );
-  assert.deepEqual([...answers.keys()].sort(), [1, 2, 4, 5, 6], 'none for id 3, sent from another origin');
+  assert.deepEqual([...answers.keys()].sort(), [1, 2, 4, 5, 6, 7], 'none for id 3, from another origin');
+  assert.deepEqual(answers.get(7), { id: 7, value: { ok: true } });
   assert.deepEqual(answers.get(1), { id: 1, value: { ok: true, text: '{"planted":"Zürich"}' } });
   assert.deepEqual(answers.get(2), { id: 2, error: 'command not allowed' });
   assert.deepEqual(answers.get(4), { id: 4, value: { ok: true, lang: 'de' } });
@@ -97,5 +123,11 @@ test('the page served, the bridge answering and the window closing, on a stand-i
 
   assert.match(run.stderr, /ignored a message from outside the page/);
   assert.match(run.stderr, /refused a navigation to a https: URL outside the page/);
+
+  // Each dialog and what the shell answered the page.
+  const after = (line, count) => lines.slice(lines.indexOf(line) + 1, lines.indexOf(line) + 1 + count);
+  assert.deepEqual(after('dialog Diesen Vertrag löschen?', 1), ['completed'], 'refused: Enter is on "Abbrechen"');
+  assert.deepEqual(after('dialog Gespeichert.', 2), ['accepted', 'completed']);
+  assert.deepEqual(after('dialog Erster Tag?', 3), ['result text 2026-01-05', 'accepted', 'completed']);
   assert.equal(lines.at(-1), 'closed', 'the view is closed last, after the copy was written');
 });

@@ -61,8 +61,11 @@ export function runWine(command, args, { display, timeout = 60_000, stdio, env }
 }
 
 /** Starts `command` and returns the child with an `exited` promise of its status. */
-export function startWine(command, args, { display, stdio } = {}) {
-  const child = spawn(command, args, { env: wineEnv(display), stdio: stdio ?? ['ignore', 'pipe', 'pipe'] });
+export function startWine(command, args, { display, stdio, env } = {}) {
+  const child = spawn(command, args, {
+    env: { ...wineEnv(display), ...env },
+    stdio: stdio ?? ['ignore', 'pipe', 'pipe'],
+  });
   child.output = '';
   child.stdout?.on('data', (d) => (child.output += d));
   child.stderr?.on('data', (d) => (child.output += d));
