@@ -7,7 +7,7 @@
 // durable copy written on the worker and answered later, a file saved into the Downloads folder,
 // the page's dialogs as the application's own (Enter on each: the refusing button of a destructive
 // confirmation, OK of an alert, OK of a prompt with its default text), and the close, which waits
-// for the copy.
+// for the copy. A second start while the window is open hands over to it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
@@ -15,8 +15,8 @@ import { lstatSync } from 'node:fs';
 import { join } from 'node:path';
 import { sleep, startX, waitFor, windowsTitled, x11 } from '../shell/harness.mjs';
 import {
-  EXE, FAKE_RUNTIME_FILES, VERSION, WINDOWS_BUILD, ensurePrefix, localAppData, startWine,
-  stopPrefix, userFolder, withFakeRuntime,
+  EXE, FAKE_RUNTIME_FILES, VERSION, WINDOWS_BUILD, ensurePrefix, localAppData, runWine,
+  startWine, stopPrefix, userFolder, withFakeRuntime,
 } from './wine.mjs';
 
 let x;
@@ -53,6 +53,13 @@ test('the page served, the bridge answering and the window closing, on a stand-i
     try {
       for (let i = 0; i < 3; i++) {
         const [dialog] = await waitFor(`page dialog ${i + 1}`, dialogs, { timeout: 30_000 });
+        if (i === 0) {
+          // With the window open, a second start hands over to it and ends.
+          const second = await runWine('wine', [EXE], { display: x.display, timeout: 30_000 });
+          assert.equal(second.code, 0, second.stderr);
+          assert.match(second.stderr, /already running/);
+          assert.doesNotMatch(second.stderr, /Erreur au lancement/);
+        }
         // Enter once the dialog takes keys: sent again while it is still there.
         await waitFor(
           `page dialog ${i + 1} to take Enter`,

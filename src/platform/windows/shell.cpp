@@ -175,7 +175,8 @@ Outcome Shell::build_steps(const Config& config) {
       if (IsIconic(other)) {
         ShowWindow(other, SW_RESTORE);
       }
-      SetForegroundWindow(other);
+      // A page dialog open over the window is what takes the keyboard.
+      SetForegroundWindow(GetLastActivePopup(other));
     }
     log_line("already running: the open window is brought to the front");
     return std::nullopt;
