@@ -1,5 +1,6 @@
 # Thin wrapper around CMake: `make run` and `make test` do the whole set-up.
 BUILD_DIR  ?= build
+WINDOWS_BUILD_DIR ?= build-windows
 BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -7,9 +8,10 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libbrotli-dev \
 	libgtest-dev nodejs chromium xvfb xauth xdotool imagemagick x11-utils webkit2gtk-driver \
 	poppler-utils librsvg2-bin desktop-file-utils appstream dpkg-dev file \
-	binutils-mingw-w64-x86-64 dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
+	binutils-mingw-w64-x86-64 dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi \
+	g++-mingw-w64-x86-64-posix googletest wine wine64 nsis
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build windows run test bench clean
 
 all: build
 
@@ -29,19 +31,29 @@ deps:
 	fi
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DTAVORIN_WINDOWS_BUILD_DIR=$(abspath $(WINDOWS_BUILD_DIR))
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The Windows build (build-windows/tavorin.exe, its tests, the installer), cross-built with MinGW-w64;
+# it takes the page and the asset generator from the Linux build.
+$(WINDOWS_BUILD_DIR)/CMakeCache.txt: | build
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTAVORIN_HOST_BUILD=$(abspath $(BUILD_DIR))
+
+windows: build $(WINDOWS_BUILD_DIR)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
 run: build
 	./$(BUILD_DIR)/tavorin
 
-test: build
+test: build windows
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
 bench: build
 	TAVORIN_BUILD_DIR=$(BUILD_DIR) node bench/results.mjs
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)

@@ -3,7 +3,7 @@ import globals from 'globals';
 
 export default [
   // tests/web/fixtures holds deliberately broken page trees for the import-rule tests.
-  { ignores: ['build/**', 'node_modules/**', 'src/**', 'tests/web/fixtures/**'] },
+  { ignores: ['build/**', 'build-windows/**', 'node_modules/**', 'src/**', 'tests/web/fixtures/**'] },
   js.configs.recommended,
   {
     files: ['web/**/*.js'],

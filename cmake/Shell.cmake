@@ -51,20 +51,8 @@ add_custom_command(
   VERBATIM)
 
 # --- Platform-neutral shell logic (no GTK) ----------------------------------------------------------
-add_library(tavorin_core STATIC
-  src/lib/asset_table.cpp
-  src/lib/config.cpp
-  src/lib/dialog_words.cpp
-  src/lib/downloads.cpp
-  src/lib/file_choice.cpp
-  src/lib/languages.cpp
-  src/lib/page_server.cpp
-  src/lib/print_setup.cpp
-  src/lib/record_store.cpp
-  src/lib/request_path.cpp
-  src/lib/startup.cpp
-  src/lib/store_files.cpp
-  src/lib/url_policy.cpp
+include(${CMAKE_CURRENT_LIST_DIR}/CoreSources.cmake)
+add_library(tavorin_core STATIC ${TAVORIN_CORE_SOURCES}
   ${TAVORIN_GENERATED}/page_assets.cpp
   ${TAVORIN_GENERATED}/page_scripts.cpp)
 tavorin_strict(tavorin_core)

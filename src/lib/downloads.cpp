@@ -1,6 +1,14 @@
 #include "lib/downloads.hpp"
 
 namespace tavorin {
+namespace {
+
+// Names are UTF-8 text; a plain std::string would be read in the system's code page on Windows.
+std::filesystem::path utf8_path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+}  // namespace
 
 std::filesystem::path downloads_folder_of(const char* xdg_download,
                                           const std::filesystem::path& home) {
@@ -51,10 +59,10 @@ std::filesystem::path DownloadNames::claim(const std::filesystem::path& folder,
                                            std::string_view suggested, const Exists& exists) {
   const std::string name =
       free_download_name(safe_download_name(suggested), [&](const std::string& candidate) {
-        const std::filesystem::path path = folder / candidate;
+        const std::filesystem::path path = folder / utf8_path(candidate);
         return claimed_.contains(path) || exists(path);
       });
-  std::filesystem::path path = folder / name;
+  std::filesystem::path path = folder / utf8_path(name);
   claimed_.insert(path);
   return path;
 }

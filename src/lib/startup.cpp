@@ -4,18 +4,14 @@
 #include <utility>
 
 namespace tavorin {
-namespace {
-
-int launch_failure(std::ostream& err, const Failure& failure) {
+int report_launch_failure(std::ostream& err, const Failure& failure) {
   err << "Erreur au lancement de Tavorin: " << failure.description << '\n';
   return kStartupFailureStatus;
 }
 
-}  // namespace
-
 int start(Platform& platform, std::ostream& err, const StartupOptions& options) {
   if (Outcome failed = platform.create_application(identity())) {
-    return launch_failure(err, *failed);
+    return report_launch_failure(err, *failed);
   }
 
   const std::vector<Plugin> plugins{opener_plugin()};
@@ -44,7 +40,7 @@ int start(Platform& platform, std::ostream& err, const StartupOptions& options) 
   }
 
   if (Outcome failed = platform.build(*config)) {
-    return launch_failure(err, *failed);
+    return report_launch_failure(err, *failed);
   }
   return platform.run();
 }

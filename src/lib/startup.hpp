@@ -42,6 +42,10 @@ struct StartupOptions {
   std::function<Config(const std::vector<Plugin>&)> assemble = &assemble_config;
 };
 
+// Writes the start-up failure message ("Erreur au lancement de Tavorin: " and the description)
+// to `err`; returns kStartupFailureStatus. For a backend whose step 4 ends after build() returned.
+int report_launch_failure(std::ostream& err, const Failure& failure);
+
 // The whole start-up on `platform`. Returns the process status: the platform's run() result, or
 // 101 after a failure, which is described on `err`.
 int start(Platform& platform, std::ostream& err, const StartupOptions& options = {});

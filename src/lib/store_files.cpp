@@ -12,8 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include <fstream>
-#include <iterator>
+#include <windows.h>
+
+#include <utility>
 #endif
 
 namespace tavorin::store_files {
@@ -248,87 +249,188 @@ std::optional<std::string> read(const fs::path& file, std::optional<StoreError>*
 
 #else
 
-// Windows: the standard library stands in until this branch is written for real. It must open
-// the temporary with CreateFileW(CREATE_NEW), write it, FlushFileBuffers() it before closing,
-// and replace with MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) (there is no
-// folder to flush); hard links by CreateHardLinkW (NTFS; FAT has none); and map GetLastError()
-// to the kinds: ERROR_DISK_FULL/ERROR_HANDLE_DISK_FULL -> no space, ERROR_WRITE_PROTECT -> read
-// only, ERROR_PATH_NOT_FOUND -> no folder, ERROR_ACCESS_DENIED/ERROR_SHARING_VIOLATION -> access
-// denied (a virus scanner holding the file: retry the rename a few times first).
+// Windows: the same steps with the system's calls. The temporary is created new, written and
+// flushed (FlushFileBuffers) before it is closed; the rename replaces with write-through, so it is
+// on disk when it returns (there is no folder to flush). A virus scanner or an indexer may hold
+// the target open for a moment: the rename is retried a few times before it counts as refused.
 
-std::optional<StoreError> replace(const fs::path& target, std::string_view bytes, bool /*flush*/) {
-  std::error_code ec;
-  fs::path temp;
-  for (int attempt = 1;; ++attempt) {
-    temp = temporary_beside(target);
-    if (!fs::exists(temp, ec) || attempt >= kNameAttempts) {
+namespace {
+
+constexpr int kRenameAttempts = 10;
+constexpr DWORD kRenamePauseMs = 50;
+
+std::error_code windows_error(DWORD code) {
+  return {static_cast<int>(code), std::system_category()};
+}
+
+StoreError windows_failure(DWORD code, const fs::path& path) {
+  StoreErrorKind kind = StoreErrorKind::kOther;
+  switch (code) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      kind = StoreErrorKind::kNoSpace;
       break;
+    case ERROR_WRITE_PROTECT:
+      kind = StoreErrorKind::kReadOnly;
+      break;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+      kind = StoreErrorKind::kNoFolder;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      kind = StoreErrorKind::kAccessDenied;
+      break;
+    default:
+      break;
+  }
+  return StoreError{kind, windows_error(code).message() + ": " + path.filename().string()};
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() { close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  bool close() {
+    if (!valid()) {
+      return true;
     }
+    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
   }
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      ec = std::make_error_code(std::errc::io_error);
+
+ private:
+  HANDLE handle_;
+};
+
+DWORD write_all(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
+      return GetLastError();
     }
+    if (written == 0) {
+      return ERROR_WRITE_FAULT;
+    }
+    bytes.remove_prefix(written);
   }
-  if (!ec) {
-    fs::rename(temp, target, ec);
+  return ERROR_SUCCESS;
+}
+
+DWORD move_replacing(const fs::path& from, const fs::path& to) {
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return ERROR_SUCCESS;
+    }
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+        attempt >= kRenameAttempts) {
+      return error;
+    }
+    Sleep(kRenamePauseMs);
   }
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return error_from(ec, target);
+}
+
+}  // namespace
+
+std::optional<StoreError> replace(const fs::path& target, std::string_view bytes, bool flush) {
+  for (int attempt = 1;; ++attempt) {
+    const fs::path temp = temporary_beside(target);
+    Handle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+      const DWORD error = GetLastError();
+      if ((error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) &&
+          attempt < kNameAttempts) {
+        continue;
+      }
+      return windows_failure(error, target);
+    }
+    DWORD error = write_all(file.get(), bytes);
+    if (error == ERROR_SUCCESS && flush && !FlushFileBuffers(file.get())) {
+      error = GetLastError();
+    }
+    if (!file.close() && error == ERROR_SUCCESS) {
+      error = GetLastError();
+    }
+    if (error == ERROR_SUCCESS) {
+      error = move_replacing(temp, target);
+    }
+    if (error != ERROR_SUCCESS) {
+      DeleteFileW(temp.c_str());
+      return windows_failure(error, target);
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
 }
 
 std::optional<StoreError> link_or_write(const fs::path& existing, const fs::path& name,
                                         std::string_view bytes) {
-  std::error_code ec;
-  const fs::path temp = temporary_beside(name);
-  fs::create_hard_link(existing, temp, ec);
-  if (ec) {
-    return replace(name, bytes, true);
+  for (int attempt = 1;; ++attempt) {
+    const fs::path temp = temporary_beside(name);
+    if (!CreateHardLinkW(temp.c_str(), existing.c_str(), nullptr)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_ALREADY_EXISTS && attempt < kNameAttempts) {
+        continue;
+      }
+      // FAT and network shares without links: a copy instead.
+      return replace(name, bytes, true);
+    }
+    if (const DWORD error = move_replacing(temp, name); error != ERROR_SUCCESS) {
+      DeleteFileW(temp.c_str());
+      return windows_failure(error, name);
+    }
+    return std::nullopt;
   }
-  fs::rename(temp, name, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return error_from(ec, name);
-  }
-  return std::nullopt;
 }
 
 std::optional<StoreError> sync_folder(const fs::path&) {
-  return std::nullopt;
+  return std::nullopt;  // the write-through renames are on disk already
 }
 
 std::optional<StoreError> remove(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  if (ec) {
-    return error_from(ec, file);
+  if (!DeleteFileW(file.c_str())) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+      return windows_failure(error, file);
+    }
   }
   return std::nullopt;
 }
 
 std::optional<std::string> read(const fs::path& file, std::optional<StoreError>* error) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) {
-    if (ec && error != nullptr) {
-      *error = error_from(ec, file);
+  Handle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) {
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND && error != nullptr) {
+      *error = windows_failure(code, file);
     }
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !in.is_open()) {
-    if (error != nullptr) {
-      *error = error_from(std::make_error_code(std::errc::io_error), file);
+  std::string text;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(handle.get(), &size) && size.QuadPart > 0) {
+    text.reserve(static_cast<std::size_t>(size.QuadPart));
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(handle.get(), buffer, sizeof buffer, &n, nullptr)) {
+      if (error != nullptr) {
+        *error = windows_failure(GetLastError(), file);
+      }
+      return std::nullopt;
     }
-    return std::nullopt;
+    if (n == 0) {
+      break;
+    }
+    text.append(buffer, n);
   }
   return text;
 }

@@ -1,7 +1,9 @@
 // The restore's file chooser: where it starts, which files it offers, its words and its limit.
 #include "lib/file_choice.hpp"
 
+#ifndef _WIN32
 #include <fnmatch.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +43,7 @@ TEST(FileChoice, AcceptListBecomesExtensionsAndTypes) {
 TEST(FileChoice, PatternsMatchTheExtensionInAnyCase) {
   const std::string pattern = any_case_pattern("json");
   EXPECT_EQ(pattern, "*.[jJ][sS][oO][nN]");
+#ifndef _WIN32  // the toolkit's glob patterns; Windows has no fnmatch
   for (const char* name :
        {"tavorin-sauvegarde.json", "ALTE-SICHERUNG.JSON", "Backup.Json", ".json"}) {
     EXPECT_EQ(fnmatch(pattern.c_str(), name, 0), 0) << name;
@@ -48,6 +51,7 @@ TEST(FileChoice, PatternsMatchTheExtensionInAnyCase) {
   for (const char* name : {"notes.txt", "backup.json.txt", "json", "backup.jsonl"}) {
     EXPECT_NE(fnmatch(pattern.c_str(), name, 0), 0) << name;
   }
+#endif
   EXPECT_EQ(any_case_pattern("mp3"), "*.[mM][pP]3");
 }
 

@@ -8,7 +8,9 @@
 
 #include "lib/downloads.hpp"
 #include "lib/languages.hpp"
+#ifndef _WIN32
 #include "platform/posix/process_stat.hpp"
+#endif
 
 namespace tavorin {
 namespace {
@@ -111,6 +113,7 @@ TEST(Languages, LocaleNamesBecomeLanguageTags) {
   }
 }
 
+#ifndef _WIN32  // /proc is Linux only
 TEST(ProcessStat, ParsesCommandStateAndParent) {
   const auto plain =
       posix::parse_process_stat("4242 (WebKitNetworkPr) S 4200 4242 4200 0 -1 4194560");
@@ -130,6 +133,7 @@ TEST(ProcessStat, ParsesCommandStateAndParent) {
     EXPECT_FALSE(posix::parse_process_stat(bad).has_value()) << bad;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace tavorin

@@ -1,7 +1,9 @@
 #include "lib/record_store.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include <csignal>
@@ -40,6 +42,7 @@ class TempFolder {
   fs::path path_;
 };
 
+#ifndef _WIN32
 // A small tmpfs mounted over a temporary folder, when this process may mount (root).
 class Tmpfs {
  public:
@@ -60,6 +63,7 @@ class Tmpfs {
   TempFolder folder_;
   bool mounted_ = false;
 };
+#endif
 
 void put(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -167,6 +171,8 @@ TEST(RecordStoreFiles, FailedWriteNamesTheCauseAndChangesNothing) {
   }
 }
 
+// Resource limits, mounts and file modes: POSIX only.
+#ifndef _WIN32
 // A write that fails halfway (here at the process's file size limit) leaves the previous copy
 // whole, adds no snapshot and removes its temporary.
 TEST(RecordStoreFiles, WriteFailingHalfwayKeepsThePreviousCopy) {
@@ -250,6 +256,7 @@ TEST(RecordStoreFiles, RefusedFolderIsAccessDenied) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->kind, StoreErrorKind::kAccessDenied);
 }
+#endif  // _WIN32
 
 TEST(RecordStore, EmptyFolderHasNothing) {
   TempFolder tmp;

@@ -1,0 +1,12 @@
+// UTF-8 (the shell's and the page's text) to and from UTF-16 (Win32's).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavorin::windows {
+
+std::wstring wide(std::string_view utf8);
+std::string utf8(std::wstring_view text);
+
+}  // namespace tavorin::windows

@@ -1,0 +1,113 @@
+// The headers of tavorin.exe as Windows reads them: a GUI program (no console), 64-bit, importing
+// only DLLs of Windows itself (no C++ runtime, no WebView2 loader beside it), with the version
+// resource, the manifest (common controls 6, per-monitor DPI) and the icon group.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import { promisify } from 'node:util';
+import { EXE, VERSION } from './wine.mjs';
+
+const run = promisify(execFile);
+const OBJDUMP = process.env.TAVORIN_OBJDUMP ?? 'x86_64-w64-mingw32-objdump';
+const RT_ICON = 3;
+const RT_GROUP_ICON = 14;
+const RT_VERSION = 16;
+const RT_MANIFEST = 24;
+// Every Windows version since 10 ships these; msvcrt.dll is the system's C library.
+const SYSTEM_DLLS = new Set(
+  ['kernel32', 'user32', 'gdi32', 'advapi32', 'shell32', 'ole32', 'oleaut32', 'shlwapi',
+    'comctl32', 'msvcrt', 'version'].map((n) => `${n}.dll`),
+);
+
+/** The resources of a PE file: [{ type, name, data }] (ids only; named entries as strings). */
+function peResources(bytes) {
+  const pe = bytes.readUInt32LE(0x3c);
+  assert.equal(bytes.toString('latin1', pe, pe + 4), 'PE\0\0');
+  const sections = bytes.readUInt16LE(pe + 6);
+  const optional = pe + 24;
+  assert.equal(bytes.readUInt16LE(optional), 0x20b, 'a PE32+ (64-bit) image');
+  const resourceRva = bytes.readUInt32LE(optional + 112 + 2 * 8);
+  const table = optional + bytes.readUInt16LE(pe + 20);
+  const toOffset = (rva) => {
+    for (let i = 0; i < sections; i++) {
+      const s = table + i * 40;
+      const va = bytes.readUInt32LE(s + 12);
+      const size = Math.max(bytes.readUInt32LE(s + 8), bytes.readUInt32LE(s + 16));
+      if (rva >= va && rva < va + size) return rva - va + bytes.readUInt32LE(s + 20);
+    }
+    throw new Error(`RVA ${rva} is in no section`);
+  };
+  const root = toOffset(resourceRva);
+  const entries = (dir) => {
+    const count = bytes.readUInt16LE(dir + 12) + bytes.readUInt16LE(dir + 14);
+    return Array.from({ length: count }, (_, i) => {
+      const at = dir + 16 + i * 8;
+      const id = bytes.readUInt32LE(at);
+      const target = bytes.readUInt32LE(at + 4);
+      let name = id;
+      if (id & 0x80000000) {
+        const s = root + (id & 0x7fffffff);
+        name = bytes.toString('utf16le', s + 2, s + 2 + 2 * bytes.readUInt16LE(s));
+      }
+      return { name, sub: target & 0x80000000 ? root + (target & 0x7fffffff) : null, leaf: root + target };
+    });
+  };
+  const out = [];
+  for (const type of entries(root)) {
+    for (const name of entries(type.sub)) {
+      for (const language of entries(name.sub)) {
+        const data = toOffset(bytes.readUInt32LE(language.leaf));
+        out.push({ type: type.name, name: name.name, data: bytes.subarray(data, data + bytes.readUInt32LE(language.leaf + 4)) });
+      }
+    }
+  }
+  return out;
+}
+
+test('a 64-bit GUI program that imports only system DLLs', async () => {
+  const { stdout } = await run(OBJDUMP, ['-p', EXE], { maxBuffer: 16 << 20 });
+  assert.match(stdout, /^Subsystem\s+00000002\s+\(Windows GUI\)$/m);
+  assert.match(stdout, /^Magic\s+020b\s+\(PE32\+\)$/m);
+  const dlls = [...stdout.matchAll(/^\s*DLL Name: (.+)$/gm)].map((m) => m[1].trim().toLowerCase());
+  assert.ok(dlls.includes('kernel32.dll') && dlls.includes('user32.dll'), dlls.join(', '));
+  const foreign = dlls.filter((d) => !SYSTEM_DLLS.has(d));
+  assert.deepEqual(foreign, [], `imports beyond Windows' own: ${foreign.join(', ')}`);
+});
+
+test('the version resource, the manifest and the icon group are in the executable', async () => {
+  assert.ok(VERSION, 'TAVORIN_VERSION is set by CTest');
+  const resources = peResources(await readFile(EXE));
+  const of = (type) => resources.filter((r) => r.type === type);
+
+  const [version] = of(RT_VERSION);
+  assert.ok(version, 'a version resource');
+  const fixed = version.data.indexOf(Buffer.from([0xbd, 0x04, 0xef, 0xfe]));
+  assert.ok(fixed > 0, 'VS_FIXEDFILEINFO');
+  const [major, minor, patch] = VERSION.split('.').map(Number);
+  for (const at of [fixed + 8, fixed + 16]) {  // file and product version
+    assert.deepEqual(
+      [version.data.readUInt16LE(at + 2), version.data.readUInt16LE(at), version.data.readUInt16LE(at + 6), version.data.readUInt16LE(at + 4)],
+      [major, minor, patch, 0],
+    );
+  }
+  const strings = version.data.toString('utf16le');
+  for (const [key, value] of [['ProductName', 'Tavorin'], ['FileDescription', 'Tavorin'], ['ProductVersion', VERSION], ['FileVersion', VERSION]]) {
+    assert.match(strings, new RegExp(`${key}\\0+${value.replaceAll('.', '\\.')}\\0`), key);
+  }
+
+  const manifest = of(RT_MANIFEST).find((r) => r.name === 1);
+  assert.ok(manifest, 'the process manifest (id 1)');
+  const xml = manifest.data.toString('utf8');
+  assert.match(xml, /name="Microsoft\.Windows\.Common-Controls"[^>]*version="6\.0\.0\.0"/s);
+  assert.match(xml, /<dpiAwareness[^>]*>\s*PerMonitorV2\b/);
+  assert.match(xml, /<dpiAware[^>]*>\s*true\/pm\s*</);
+
+  const [group] = of(RT_GROUP_ICON);
+  assert.ok(group, 'an icon group');
+  assert.equal(group.data.readUInt16LE(2), 1, 'of icons');
+  const count = group.data.readUInt16LE(4);
+  const sizes = Array.from({ length: count }, (_, i) => group.data[6 + i * 14] || 256).sort((a, b) => a - b);
+  assert.deepEqual(sizes, [16, 32, 48, 64, 128, 256]);
+  assert.equal(of(RT_ICON).length, count, 'one image per entry of the group');
+});
