@@ -253,11 +253,15 @@ export function monthValues() {
   return out;
 }
 
-/** Fills the three month choices in the interface language, keeping their values. */
-export function fillMonthSelects() {
+/**
+ * Fills the month choices in the interface language, keeping their values; those of views not
+ * mounted yet are filled when they mount.
+ * @param {readonly string[]} [ids]
+ */
+export function fillMonthSelects(ids = MONTH_SELECT_IDS) {
   const months = monthValues();
   const options = months.map((ym) => `<option value="${ym}">${monthLabel(ym)}</option>`).join('');
-  for (const id of MONTH_SELECT_IDS) {
+  for (const id of ids) {
     const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
     if (!sel) continue;
     const keep = sel.value;

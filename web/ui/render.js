@@ -6,6 +6,7 @@
 import { compute, computeSalary, computeDashboard, reserveStats, withComputeScope } from '../app/figures.js';
 import { applyLanguage } from './i18n.js';
 import { t } from './format.js';
+import { isMounted } from './mount.js';
 import {
   renderOnboardingCallout,
   renderDashboardFigures,
@@ -110,6 +111,8 @@ function renderSteps() {
    * @param {() => void} fn
    */
   const step = (section, what, fn) => {
+    // A view not shown yet has no elements to write; it is drawn when it mounts.
+    if (section && !isMounted(section)) return;
     try {
       fn();
     } catch (err) {
@@ -133,6 +136,7 @@ function renderSteps() {
    * @param {(f: RenderFigures) => void} fn
    */
   const withFigures = (section, what, fn) => {
+    if (!isMounted(section)) return;
     if (shown) step(section, what, () => fn(shown));
     else failed.add(section);
   };
