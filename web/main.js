@@ -15,6 +15,8 @@ import {
   applyLanguage,
   setAppLanguage,
   fillMonthSelects,
+  fillChosenMonth,
+  completeMonthChoices,
   translateUiLiteral,
   translateUiTree,
   onLanguageChange,
@@ -78,7 +80,8 @@ async function start() {
   const durable = await loadDurableCopy();
   const outcome = settleStartRecord(durable, { ask: askStartCopy });
   startPart(null, 'period state', viewState.initPeriodState);
-  startPart(null, 'month choices', fillMonthSelects);
+  // The dashboard's month choice holds its month only until the first view is painted.
+  startPart(null, 'month choices', () => fillChosenMonth('dashboard-month', viewState.dashboardMonth || fmt.currentMonth()));
   // The one redraw every view, dialog and the language switch ask for.
   setRenderer(render);
   // c. Controls; those of the other views when they mount.
@@ -102,6 +105,7 @@ async function start() {
   document.documentElement.dataset.started = '1';
   // The first view is complete: the start-up benchmark measures up to here.
   performance.mark('tavorin-first-render');
+  requestAnimationFrame(() => setTimeout(() => startPart(null, 'month choices', completeMonthChoices), 0));
 }
 
 const { chf, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } = fmt;
