@@ -14,6 +14,7 @@ const BENCHES = [
   { script: 'bench/hours.mjs', env: { TAVORIN_PAGE: PAGE } },
   { script: 'bench/size.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/shell.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
+  { script: 'bench/views.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/kill.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/durable.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
 ];
