@@ -31,6 +31,8 @@ import * as hoursView from './hours/hours-view.js';
 import * as profileView from './ui/profile-view.js';
 import * as reportView from './reports/report-view.js';
 import * as dataView from './ui/data-view.js';
+import * as payslipView from './ui/payslip-view.js';
+import { initSlipStatus } from './ui/slip-status.js';
 import * as onboarding from './ui/onboarding.js';
 import { loadDurableCopy } from './store/durable.js';
 import { takeRestoreNote } from './store/backup.js';
@@ -54,9 +56,16 @@ const VIEWS = [
   },
   {
     name: 'salary',
-    wire: [['month choices', () => fillMonthSelects(['salary-month'])], ['salary', salaryView.initSalary]],
+    wire: [
+      ['month choices', () => fillMonthSelects(['salary-month'])],
+      ['salary', salaryView.initSalary],
+      ['pay slip status', initSlipStatus],
+    ],
     api: salaryView.windowApi,
   },
+  // Its wiring also sets the slip being entered, which the slip operations and the salary and
+  // dashboard links set before they show it: it stays wired at start until that is apart.
+  { name: 'payslip', wire: [['pay slip', payslipView.initPaySlip]], api: payslipView.windowApi },
   { name: 'reserves', wire: [['reserves', reservesView.initReserves]], api: reservesView.windowApi },
   {
     name: 'reports',
@@ -87,6 +96,8 @@ async function start() {
   // c. Controls; those of the other views when they mount.
   startPart(null, 'frame', wireFrame);
   startPart('salary', 'salary month', salaryView.initSalaryMonth);
+  // The dashboard's pay slip card now, the salary view's parts when it mounts.
+  startPart('salary', 'pay slip status', initSlipStatus);
   startPart('dashboard', 'dashboard', dashboardView.initDashboard);
   for (const view of VIEWS) {
     for (const [what, fn] of view.wire) onMount(view.name, () => startPart(view.name, what, fn));

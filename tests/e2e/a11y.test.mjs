@@ -91,6 +91,16 @@ const VIEWS = [
     },
   },
   { view: 'salary', prepare: (page) => page.selectOption('#p-holiday', 'paid') },
+  {
+    view: 'payslip',
+    // Marked lines, their explanations and their buttons, a saved slip.
+    prepare: async (page) => {
+      await page.fill('#payslip-slip-hours', '1');
+      await page.fill('#payslip-rate-nbu', '1.6');
+      await page.click('#payslip-save');
+      await page.waitForSelector('#payslip-saved table');
+    },
+  },
   { view: 'reserves' },
   {
     view: 'contracts',

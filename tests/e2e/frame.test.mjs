@@ -99,14 +99,14 @@ test('the narrow bar, its more sheet, the navigation names and the version badge
     {
       lang: 'de',
       bar: ['Start', 'Stunden', 'Lohn', 'Mehr'],
-      sheet: ['Mehr', 'Meine Verträge', 'Ferien & 13. Monatslohn', 'Rapporte', 'Einstellungen', 'Sicherung'],
+      sheet: ['Mehr', 'Lohnabrechnung', 'Meine Verträge', 'Ferien & 13. Monatslohn', 'Rapporte', 'Einstellungen', 'Sicherung'],
       navigation: 'Navigation',
       badge: 'VERSION 1.6',
     },
     {
       lang: 'it',
       bar: ['Home', 'Ore', 'Salario', 'Altro'],
-      sheet: ['Altro', 'I miei contratti', 'Vacanze e 13ª', 'Rapporti', 'Impostazioni', 'Backup'],
+      sheet: ['Altro', 'Busta paga', 'I miei contratti', 'Vacanze e 13ª', 'Rapporti', 'Impostazioni', 'Backup'],
       navigation: 'Navigazione',
       badge: 'VERSIONE 1.6',
     },

@@ -360,6 +360,28 @@ async function walkRecord(lang) {
   await page.selectOption('#p-13', 'paid');
   await page.click('#salary-current');
 
+  // Pay slip: a slip with differences of each kind, saved, copied, in the salary view.
+  await s.go('payslip');
+  await s.look('pay slip, empty');
+  await page.fill('#payslip-slip-hours', '1');
+  await page.fill('#payslip-rate-nbu', '1.6');
+  await page.fill('#payslip-slip-payable', '999999');
+  await page.fill('#payslip-slip-holiday', '0');
+  await page.fill('#payslip-slip-expenses', '12x');
+  await page.click('#payslip-save');
+  await s.look('pay slip, differences and a refused amount');
+  await page.fill('#payslip-slip-expenses', '');
+  await page.click('#payslip-save');
+  await page.evaluate(() => {
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText: () => Promise.reject(new Error('denied')) }, configurable: true });
+  });
+  await page.click('#payslip-copy');
+  await page.waitForSelector('#payslip-copy-box:not([hidden])');
+  await s.look('pay slip, saved, the comparison to copy');
+  await page.evaluate(() => /** @type {any} */ (window).__transient.push(/** @type {HTMLTextAreaElement} */ (document.getElementById('payslip-copy-text')).value));
+  await s.go('salary');
+  await s.look('salary with the month\'s slip');
+
   // Reserves: figures, history, an invalid amount, the status toggles, a deletion.
   await s.go('reserves');
   await s.look('reserves');

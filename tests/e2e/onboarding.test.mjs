@@ -288,3 +288,18 @@ test('going back to the contract step keeps the prepared pay settings', async ()
   assert.equal(created.paySettings.bvgCoord, 12.1);
   await context.close();
 });
+
+test('the pay step prepares the coordination amount of the contract’s start year, not of today', async () => {
+  // The dialog opens in January 2027 (no table amount: the rate's would be used); the mission
+  // started in March 2024, whose amount is 11.75.
+  const { page, context } = await openPage(browser, server.url, { time: '2027-01-05T10:00:00' });
+  await page.evaluate(() => window.openOnboarding(2));
+  await fillContract(page, { agency: 'Gamma', start: '2024-03-01', end: '2027-06-30', rate: '30' });
+  await page.click('#ob-next');
+  assert.equal(await page.inputValue('#ob-bvgCoord'), '11.75');
+  await page.click('#ob-next');
+  await page.click('#ob-next');
+  const [created] = (await stored(page)).contracts;
+  assert.equal(created.paySettings.bvgCoord, 11.75);
+  await context.close();
+});

@@ -71,7 +71,8 @@ describe('automatic BVG coordination', () => {
     ];
     for (const t of cases) {
       const s = defaultPaySettings(...t.args);
-      near(s.bvgCoord, t.coord, t.name);
+      // Exactly: the amount is stored and shown as prepared, so it is whole cents.
+      assert.equal(s.bvgCoord, t.coord, t.name);
       assert.deepEqual({ ...s, bvgCoord: 0 }, { ...DEFAULTS_BUT_COORD, bvgCoord: 0 }, t.name);
     }
   });

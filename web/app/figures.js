@@ -7,6 +7,7 @@ import { data, lppKey, readJsonObject } from '../store/store.js';
 import { currentYear } from './clock.js';
 import {
   salaryMonth,
+  salaryAgency,
   dashboardPeriodMode,
   dashboardYear,
   dashboardSelectedMonth,
@@ -186,9 +187,32 @@ export function salaryDays() {
   return salaryMonth ? engine.daysForMonth(data.days, salaryMonth) : data.days;
 }
 
-/** The salary period's computation. */
+/**
+ * The salary period's computation: the month or every saved day, computed as a whole, then
+ * only the rows of the chosen agency's contracts when one is chosen (overtime counters are per
+ * contract, so leaving other contracts out changes no row).
+ * @returns {Computation}
+ */
 export function salaryPeriod() {
-  return salaryMonth ? computeMonth(salaryMonth) : compute();
+  const period = salaryMonth ? computeMonth(salaryMonth) : compute();
+  if (!salaryAgency) return period;
+  const rows = period.rows.filter((r) => r.contract && engine.agencyKey(r.contract.agency) === salaryAgency);
+  return { rows, sum: sumComputedRows(rows) };
+}
+
+/**
+ * The agencies of the saved contracts, each once (by agencyKey), named as first written.
+ * @returns {{ key: string, name: string }[]}
+ */
+export function contractAgencies() {
+  /** @type {Map<string, string>} */
+  const seen = new Map();
+  for (const c of Array.isArray(data.contracts) ? data.contracts : []) {
+    if (!c || typeof c !== 'object') continue;
+    const key = engine.agencyKey(c.agency);
+    if (key && !seen.has(key)) seen.set(key, String(c.agency).trim());
+  }
+  return [...seen].map(([key, name]) => ({ key, name }));
 }
 
 export function computeSalary() {

@@ -9,6 +9,8 @@ import { currentMonth, currentYear } from './clock.js';
 
 /** Salary view month, YYYY-MM, or "" for every saved day. */
 export let salaryMonth = '';
+/** Salary view agency (its agencyKey), or "" for every agency. */
+export let salaryAgency = '';
 /** @type {'month' | 'year'} */
 export let dashboardPeriodMode = 'month';
 /** Dashboard month, YYYY-MM ("" before start-up). */
@@ -28,6 +30,11 @@ export function initPeriodState() {
 /** @param {unknown} month YYYY-MM or "" */
 export function setSalaryMonth(month) {
   salaryMonth = typeof month === 'string' ? month : '';
+}
+
+/** @param {unknown} agency an agencyKey, or "" for every agency */
+export function setSalaryAgency(agency) {
+  salaryAgency = typeof agency === 'string' ? agency : '';
 }
 
 /** @param {unknown} mode */
@@ -68,4 +75,28 @@ export function dashboardSelectedMonth() {
 export function dashboardChartYear() {
   if (dashboardPeriodMode === 'year') return Number(dashboardYear || currentYear());
   return Number(dashboardSelectedMonth().slice(0, 4));
+}
+
+/**
+ * The pay slip being entered: the slip it edits (null for a new one), its month, its contracts
+ * ("c:<id>" for one contract, "a:<agencyKey>" for all of an agency's in that month), and the
+ * amounts, rates and tolerance as typed.
+ * @typedef {{ id: string | null, month: string, scope: string, lines: Record<string, string>,
+ *   rates: Record<string, string>, tolerance: string }} PaySlipDraft
+ */
+/** @type {PaySlipDraft} */
+export let paySlipDraft = { id: null, month: '', scope: '', lines: {}, rates: {}, tolerance: '' };
+
+/** @param {Partial<PaySlipDraft>} changes */
+export function updatePaySlipDraft(changes) {
+  paySlipDraft = { ...paySlipDraft, ...changes };
+}
+
+/**
+ * Starts a new slip for a month (the lines empty).
+ * @param {string} month
+ * @param {string} [scope]
+ */
+export function newPaySlipDraft(month, scope = '') {
+  paySlipDraft = { id: null, month, scope, lines: {}, rates: {}, tolerance: '' };
 }

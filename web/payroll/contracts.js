@@ -1,6 +1,6 @@
 // @ts-check
 // Contracts, their pay settings and the lookups of a date's or a day's contract.
-import { finiteOrUndefined, numberOrZero } from './num.js';
+import { finiteOrUndefined, numberOrZero, round2 } from './num.js';
 import { idText } from './ids.js';
 
 /**
@@ -80,7 +80,8 @@ export function defaultPaySettings(rate, year) {
   return {
     limit: defaults.limit,
     ot: defaults.ot,
-    bvgCoord: bvgCoordForYear(year) ?? Math.max(0, r - defaults.bvgBasis),
+    // A year without a table amount: the rate above the BVG basis, in whole cents like every stored amount.
+    bvgCoord: bvgCoordForYear(year) ?? round2(Math.max(0, r - defaults.bvgBasis)),
     bvgRate: defaults.bvgRate,
     ahv: defaults.ahv,
     alv: defaults.alv,

@@ -62,3 +62,19 @@ export {
   shortMissionBvg,
 } from './diagnostics.js';
 export { CANTONS, CANTON_HOLIDAYS, easterSunday, publicHolidays, holidayKeysByDate } from './public-holidays.js';
+export {
+  PAYSLIP_LINES,
+  HOUR_LINES,
+  RATE_LINES,
+  DEFAULT_PAYSLIP_TOLERANCE,
+  HOURS_TOLERANCE,
+  agencyKey,
+  isSlipKey,
+  isRateKey,
+  slipTolerance,
+  slipPeriod,
+  splitWeeks,
+  comparePaySlip,
+  cleanPaySlip,
+  cleanPaySlips,
+} from './payslip.js';

@@ -5,6 +5,7 @@
 // Nothing here is worded: the restore names its outcome and the view says it
 // in the user's language; file names and the export's header come from it too.
 import { readKey, writeKey, removeKey, storageKeys } from './storage.js';
+import { cleanPaySlips } from '../payroll/payslip.js';
 import { STORE, LPP_PREFIX, DURABLE_STAMP_MEMBER, data, defaults, defaultData, completeContractTexts, storedLppPreferences } from './store.js';
 
 /** @typedef {import('./store.js').AppData} AppData */
@@ -187,7 +188,7 @@ export function parseBackup(text) {
 /**
  * The entries of a backup's lists that are of their kind: contracts and
  * reserve requests are objects, days are objects with a YYYY-MM-DD `date`
- * text, site numbers are texts. `dropped` counts the others.
+ * text, site numbers are texts, pay slips read as slips. `dropped` counts the others.
  * @param {Record<string, any>} file an accepted backup (readBackup)
  */
 export function cleanBackupLists(file) {
@@ -212,7 +213,15 @@ export function cleanBackupLists(file) {
   const sites = isPlainObject(file.reportProfile) ? file.reportProfile.siteNumbers : undefined;
   /** @type {string[] | undefined} */
   const siteNumbers = Array.isArray(sites) ? only(sites, (v) => typeof v === 'string') : undefined;
-  return { contracts, days, reserveRequests, siteNumbers, dropped };
+  // Entered pay slips: a file of an older version has none; a member that is not a list
+  // counts as one entry left out.
+  let paySlips;
+  if (file.paySlips !== undefined) {
+    const cleaned = cleanPaySlips(file.paySlips);
+    paySlips = cleaned.slips;
+    dropped += Array.isArray(file.paySlips) ? cleaned.dropped : 1;
+  }
+  return { contracts, days, reserveRequests, siteNumbers, paySlips, dropped };
 }
 
 /**
@@ -235,6 +244,7 @@ export function restoredRecord(file, current = data) {
   record.reportProfile = { ...current.reportProfile, ...overlay(file.reportProfile) };
   if (lists.siteNumbers) record.reportProfile.siteNumbers = lists.siteNumbers;
   record.reserveRequests = lists.reserveRequests;
+  if (lists.paySlips) record.paySlips = lists.paySlips;
   return record;
 }
 

@@ -5,7 +5,7 @@ import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
 import { mount } from './mount.js';
 
 /** Views reached through the "more" sheet of the bottom bar. */
-export const MORE_VIEWS = ['contracts', 'reserves', 'reports', 'settings', 'data'];
+export const MORE_VIEWS = ['payslip', 'contracts', 'reserves', 'reports', 'settings', 'data'];
 
 /** @returns {string} id of the visible view, or "" when none is shown */
 export function visibleView() {

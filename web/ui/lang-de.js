@@ -1,4 +1,5 @@
 // @ts-check
+import { PAYSLIP_DE } from './payslip-texts.js';
 // German keyed labels.
 //
 // Glossary: one word per concept in each language. New texts, keyed or in the
@@ -501,6 +502,7 @@ export const I18N_DE = {
   'diag.coordGap': 'BVG-Koordination geschätzt',
   'diag.coordGapDetail': '{agency} (Beginn {start}): kein offizieller BVG-Koordinationsbetrag für {year} in dieser Version; die Schätzung verwendet CHF {amount}/h; tragen Sie den Betrag Ihres Vertrags ein.',
   // end of the figures17 block
+  ...PAYSLIP_DE,
 };
 
 /** French interface text → German. */

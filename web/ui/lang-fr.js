@@ -1,4 +1,5 @@
 // @ts-check
+import { PAYSLIP_FR } from './payslip-texts.js';
 // French keyed labels. French is the source language of the page.
 
 /** @type {Record<string, string>} */
@@ -476,4 +477,5 @@ export const I18N_FR = {
   'diag.coordGap': 'Coordination LPP estimée',
   'diag.coordGapDetail': '{agency} (début {start}) : aucun montant de coordination LPP officiel pour {year} dans cette version ; l’estimation utilise {amount} CHF/h ; saisissez le montant de votre contrat.',
   // end of the figures17 block
+  ...PAYSLIP_FR,
 };

@@ -1,4 +1,5 @@
 // @ts-check
+import { PAYSLIP_IT } from './payslip-texts.js';
 // Italian keyed labels. New texts follow the glossary at the top of
 // lang-de.js: straordinari, vacanze, 13ª mensilità, LPP, trattenute,
 // busta paga, quotes «…» without inner spaces; never a German word.
@@ -478,6 +479,7 @@ export const I18N_IT = {
   'diag.coordGap': 'Coordinamento LPP stimato',
   'diag.coordGapDetail': '{agency} (inizio {start}): nessun importo di coordinamento LPP ufficiale per il {year} in questa versione; la stima usa CHF {amount}/h; inserisci l’importo del tuo contratto.',
   // end of the figures17 block
+  ...PAYSLIP_IT,
 };
 
 /** French interface text → Italian. */

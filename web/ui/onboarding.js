@@ -79,8 +79,29 @@ function obValue(field) {
   return el ? el.value : '';
 }
 
+/** The pay step's texts as last prepared, by field: a field still holding its text was not edited. */
+/** @type {Record<string, string>} */
+let preparedPay = {};
+
+/**
+ * Prepares the pay step's fields; a field the user edited keeps what was typed.
+ * @param {Record<string, unknown> | undefined} pay
+ */
+function fillPayFields(pay) {
+  if (!pay) return;
+  for (const key of PAY_SETTING_KEYS) {
+    const id = `ob-${key}`;
+    const current = obValue(id);
+    if (Object.hasOwn(preparedPay, id) && current !== preparedPay[id]) continue;
+    const text = typedNumberText(Number(pay[key]));
+    setObValue(id, text);
+    preparedPay[id] = text;
+  }
+}
+
 /** Fills the fields: the stored profile, an empty contract, default pay for 35.50 CHF/h this year. */
 export function fillOnboarding() {
+  preparedPay = {};
   const profile = data.profile ?? {};
   for (const key of PROFILE_FIELDS) if (key !== 'canton') setObValue(`ob-${key}`, profile[key]);
   fillCantonSelect('ob-canton', typeof profile.canton === 'string' ? profile.canton : '');
@@ -92,8 +113,7 @@ export function fillOnboarding() {
   setOpenEnd(draft ? draft.end === '' : false);
   setObValue('ob-rate', draft ? typedNumberText(draft.rate) : '');
   setObValue('ob-reportTemplate', draft?.reportTemplate);
-  const pay = defaultPaySettings(35.5, currentYear());
-  for (const key of PAY_SETTING_KEYS) setObValue(`ob-${key}`, typedNumberText(pay[key]));
+  fillPayFields(defaultPaySettings(35.5, currentYear()));
   clearFieldMarks(overlay());
   setText('ob-problems', '');
   markEmptyDates(overlay());
@@ -269,6 +289,10 @@ function leaveContractStep() {
   };
   onboardingDraftContract = draft;
   onboardingContractId = draft.id;
+  // The pay prepared when the dialog opened was for this year and 35.50 CHF/h: the coordination
+  // amount depends on the contract's start year (and its rate in a year without a table amount).
+  // Fields the user edited keep what was typed; once prepared for the contract, they stay.
+  if (!prev) fillPayFields(draft.paySettings);
   return true;
 }
 

@@ -25,6 +25,8 @@ import { renderContractList } from './contracts-view.js';
 import { renderSavedDays, renderContractAlert, renderGridIfNeeded } from '../hours/hours-view.js';
 import { renderProfileForm } from './profile-view.js';
 import { renderReportStep } from '../reports/report-view.js';
+import { renderPaySlip } from './payslip-view.js';
+import { renderSalarySlips, renderDashboardSlip } from './slip-status.js';
 
 /** @typedef {import('../app/figures.js').RenderFigures} RenderFigures */
 
@@ -155,6 +157,9 @@ function renderSteps() {
   step('dashboard', 'dashboard period', renderDashboardPeriod); // 12
   step('settings', 'profile form', renderProfileForm); // 13
   step('reports', 'report', renderReportStep); // 14
+  step('payslip', 'pay slip', renderPaySlip);
+  step('salary', 'pay slips of the period', renderSalarySlips);
+  step('dashboard', 'pay slip of the month', renderDashboardSlip);
   step(null, 'language', applyLanguage); // 15
   step('salary', 'payable split labels', renderPayableSplitLabels); // 16
   renderFailures = failed;

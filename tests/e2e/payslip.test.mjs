@@ -1,0 +1,108 @@
+// The pay slip check in the browser: a German user types the agency's slip into the form,
+// sees the difference marked and explained, applies the slip's rate, copies the comparison,
+// saves the slip and finds its result in the salary view and on the dashboard.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startSuite, openPage } from './harness.mjs';
+import { SETTINGS_2026 } from '../web/fixtures.mjs';
+
+const { server, browser } = await startSuite();
+after(async () => {
+  await browser.close();
+  server.close();
+});
+
+const c1 = { id: 'c1', agency: 'Baumont AG', start: '2026-09-01', end: '', rate: 35.5, paySettings: { ...SETTINGS_2026 } };
+const k1 = { ...c1, id: 'k1', agency: 'Khronos', rate: 30 };
+const day = (date, hours, contractId = 'c1') => ({ date, hours, note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true });
+const DAYS = [day('2026-09-01', 8), ...['07', '08', '09', '10', '11'].map((d) => day(`2026-09-${d}`, 10)), day('2026-09-14', 8, 'k1')];
+const RECORD = { contracts: [c1, k1], days: DAYS };
+
+const open = (lang, record = RECORD) =>
+  openPage(browser, server.url, {
+    time: '2026-09-20T10:00:00',
+    locale: `${lang}-CH`,
+    storage: { tavorin_test_language: lang, 'tavorin-v6-test-vierge': JSON.stringify(record) },
+  });
+
+test('German: a slip typed with a decimal comma, its NBU difference explained, the rate applied, the comparison copied and saved', async () => {
+  const { page, context, errors } = await open('de');
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await page.click('#sidebar .nav-btn[data-view="payslip"]');
+  await page.waitForSelector('#payslip.page.show');
+  assert.equal(await page.locator('#payslip-title').innerText(), 'Lohnabrechnung');
+  // The month's contracts: Baumont's alone (Khronos's day is another slip).
+  await page.selectOption('#payslip-scope', 'c:c1');
+  const estimates = Object.fromEntries((await page.evaluate(() => window.comparePaySlip({ month: '2026-09', contractIds: ['c1'] }))).map((l) => [l.key, l.estimate]));
+  const nbu = Math.round(estimates.gross * 1.6) / 100;
+  // Typed as a German user copies them from the slip: apostrophes, decimal comma.
+  const typed = {
+    hours: '58',
+    gross: `${Math.floor(estimates.gross / 1000)}’${(estimates.gross % 1000).toFixed(2).padStart(6, '0').replace('.', ',')}`,
+    nbu: nbu.toFixed(2).replace('.', ','),
+    net: (Math.round((estimates.net + estimates.nbu - nbu) * 100) / 100).toFixed(2),
+  };
+  for (const [key, value] of Object.entries(typed)) await page.getByRole('textbox', { name: new RegExp(`^Betrag der Abrechnung: ${{ hours: 'Bezahlte Stunden', gross: 'Bruttolohn', nbu: 'NBU', net: 'Nettolohn' }[key]}$`) }).fill(value);
+  assert.match(await page.locator('#payslip-summary').innerText(), /^1 Differenz über der Toleranz von CHF.0\.05\.$/);
+  assert.deepEqual(await page.$$eval('#payslip-body tr.marked', (rows) => rows.map((r) => r.id)), ['payslip-row-nbu']);
+  assert.match(await page.locator('#payslip-diff-net').innerText(), /folgt aus: NBU/);
+  const explanation = await page.locator('#payslip-explanations').innerText();
+  assert.match(explanation, /NBU: Ihre Abrechnung verwendet NBU 1\.60 %; dieser Vertrag ist auf 2\.86 % eingestellt\./);
+
+  // Copy: plain German text naming the month, the line and the explanation.
+  await page.click('#payslip-copy');
+  await page.waitForFunction(() => document.getElementById('payslip-message').textContent.startsWith('Vergleich kopiert'));
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(copied, /^Vergleich der Lohnabrechnung – September 2026 – Baumont AG/);
+  assert.match(copied, /⚠ NBU: Tavorin CHF.59\.98 · Abrechnung CHF.33\.56 · Differenz − CHF.26\.42/);
+  assert.match(copied, /– NBU: Ihre Abrechnung verwendet NBU 1\.60 %/);
+  assert.doesNotMatch(copied, /fiche|écart|Taux/);
+
+  // Save, then apply the slip's rate from the keyboard: the contract changes and the slip is clean.
+  await page.click('#payslip-save');
+  assert.match(await page.locator('#payslip-message').innerText(), /^Abrechnung September 2026 gespeichert\.$/);
+  assert.match(await page.locator('#payslip-saved').innerText(), /1 Differenz/);
+  await page.getByRole('button', { name: '1.60 % für den Vertrag übernehmen' }).focus();
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => window.data.contracts.find((c) => c.id === 'c1').paySettings.nbu), 1.6);
+  assert.match(await page.locator('#payslip-summary').innerText(), /^Übereinstimmend/);
+  assert.match(await page.locator('#payslip-saved').innerText(), /übereinstimmend/);
+
+  // The salary view, narrowed to Baumont, and the dashboard's month card tell the result.
+  await page.click('#sidebar .nav-btn[data-view="salary"]');
+  assert.match(await page.locator('#salary-slips').innerText(), /September 2026: übereinstimmend/);
+  const allHours = await page.locator('#s-detail-hours').innerText();
+  await page.selectOption('#salary-agency', 'baumont ag');
+  assert.equal(await page.locator('#s-detail-hours').innerText(), '58 h');
+  assert.notEqual(allHours, '58 h');
+  await page.click('#sidebar .nav-btn[data-view="dashboard"]');
+  assert.match(await page.locator('#d-slip').innerText(), /Lohnabrechnung: übereinstimmend/);
+
+  // After a reload the slip is still there and opens in the form with its amounts.
+  await page.reload();
+  await page.evaluate(() => window.tavorinStarted);
+  await page.click('#d-slip button');
+  await page.waitForSelector('#payslip.page.show');
+  assert.equal(await page.locator('#payslip-slip-nbu').inputValue(), '33.56');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the hours explanation opens the month in the hours grid; a refused amount is marked and nothing is saved', async () => {
+  const { page, context, errors } = await open('fr');
+  await page.click('#sidebar .nav-btn[data-view="payslip"]');
+  await page.selectOption('#payslip-scope', 'c:c1');
+  await page.fill('#payslip-slip-hours', '54');
+  await page.fill('#payslip-slip-net', '1 2x');
+  await page.click('#payslip-save');
+  assert.equal(await page.locator('#payslip-slip-net').getAttribute('aria-invalid'), 'true');
+  assert.equal(await page.locator('#payslip-message').innerText(), 'Corrigez les montants marqués.');
+  assert.equal(await page.evaluate(() => (window.data.paySlips ?? []).length), 0);
+  await page.fill('#payslip-slip-net', '');
+  assert.match(await page.locator('#payslip-explanations').innerText(), /La fiche paie 54 h ; vous avez saisi 58 h en septembre 2026 pour ce contrat\./);
+  await page.getByRole('button', { name: 'Ouvrir septembre 2026 dans la saisie des heures' }).click();
+  await page.waitForSelector('#hours.page.show');
+  assert.equal(await page.locator('#grid-month').inputValue(), '2026-09');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

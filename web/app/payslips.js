@@ -1,0 +1,90 @@
+// @ts-check
+// The pay slips the user entered, stored with the record under `paySlips`, and their
+// comparison with the estimate. Each change saves; the caller redraws.
+import { data, save } from '../store/store.js';
+import * as engine from '../payroll/index.js';
+import { computeContext, contractById } from './figures.js';
+import { storeContracts } from './contracts.js';
+import { newId, now } from './clock.js';
+
+/**
+ * @typedef {import('../payroll/payslip.js').SlipInput} SlipInput
+ * @typedef {{ id: string, month: string, contractIds: string[], agency?: string, lines: Record<string, number>,
+ *   rates: Record<string, number>, tolerance: number, enteredAt: number }} PaySlip
+ */
+
+/** The stored slips that read as slips, newest month first. @returns {PaySlip[]} */
+export function paySlips() {
+  const { slips } = engine.cleanPaySlips(data.paySlips);
+  return /** @type {PaySlip[]} */ (slips).sort((a, b) => (a.month === b.month ? b.enteredAt - a.enteredAt : a.month < b.month ? 1 : -1));
+}
+
+/** @param {unknown} id */
+export function paySlipById(id) {
+  return paySlips().find((s) => s.id === id) ?? null;
+}
+
+/**
+ * The comparison of a slip with the estimate of its month and contracts.
+ * @param {SlipInput} slip
+ */
+export function comparePaySlipWithRecord(slip) {
+  return engine.comparePaySlip(slip, { days: Array.isArray(data.days) ? data.days : [], context: computeContext() });
+}
+
+/**
+ * The slips entered for a month, each with its number of marked differences.
+ * @param {string} month
+ */
+export function paySlipStatusOfMonth(month) {
+  return paySlips()
+    .filter((s) => s.month === month)
+    .map((s) => ({ slip: s, marks: comparePaySlipWithRecord(s).marks }));
+}
+
+/**
+ * Stores a slip (a new one, or the one of the same id replaced) and saves.
+ * @param {{ id?: string | null, month: string, contractIds: string[], agency?: string, lines: Record<string, number>,
+ *   rates: Record<string, number>, tolerance: number }} values
+ * @returns {{ slip: PaySlip, stored: boolean } | { error: 'invalid' }}
+ */
+export function savePaySlip(values) {
+  const slip = engine.cleanPaySlip({ ...values, id: values.id || newId(), enteredAt: now().getTime() });
+  if (!slip) return { error: 'invalid' };
+  const list = Array.isArray(data.paySlips) ? data.paySlips.filter((s) => !(s && typeof s === 'object' && s.id === slip.id)) : [];
+  list.push(slip);
+  data.paySlips = list;
+  return { slip: /** @type {PaySlip} */ (slip), stored: save() };
+}
+
+/**
+ * Removes a slip and saves.
+ * @param {unknown} id
+ * @returns {boolean} whether there was one
+ */
+export function deletePaySlip(id) {
+  if (!Array.isArray(data.paySlips)) return false;
+  const before = data.paySlips.length;
+  data.paySlips = data.paySlips.filter((s) => !(s && typeof s === 'object' && s.id === id));
+  if (data.paySlips.length === before) return false;
+  save();
+  return true;
+}
+
+/**
+ * Gives the slip's contracts the slip's rate for a deduction, through the contracts' own save
+ * (editing the contract back undoes it).
+ * @param {ReadonlyArray<unknown>} contractIds
+ * @param {string} key one of ahv, alv, nbu, ktg, vollzug
+ * @param {number} rate percent
+ * @returns {boolean} whether a contract changed and the save reached the storage
+ */
+export function applySlipRate(contractIds, key, rate) {
+  if (!['ahv', 'alv', 'nbu', 'ktg', 'vollzug'].includes(key) || !Number.isFinite(rate) || rate < 0) return false;
+  const targets = new Set(contractIds.map((id) => contractById(id)).filter(Boolean));
+  if (!targets.size) return false;
+  const list = data.contracts.map((/** @type {any} */ c) =>
+    targets.has(c) ? { ...c, paySettings: { ...engine.normalizedPaySettings(c, now().getFullYear()), ...(c.paySettings ?? {}), [key]: rate } } : c,
+  );
+  return storeContracts(list).stored;
+}

@@ -1,0 +1,675 @@
+// @ts-check
+// Pay slip view: the agency's slip entered line by line beside Tavorin's estimate of the same
+// month and contracts, the marked differences with what explains them, the saved slips, and
+// the comparison as text to copy or a page to print.
+import { data } from '../app/record.js';
+import { paySlipDraft, updatePaySlipDraft, newPaySlipDraft, setSalaryMonth } from '../app/view-state.js';
+import {
+  paySlips,
+  paySlipById,
+  comparePaySlipWithRecord,
+  savePaySlip,
+  deletePaySlip,
+  applySlipRate,
+} from '../app/payslips.js';
+import { currentMonth } from '../app/clock.js';
+import { confirmAction, tellShellPrintSetup } from '../app/shell.js';
+import { requestRender } from '../app/redraw.js';
+import { PAYSLIP_LINES, HOUR_LINES, RATE_LINES, agencyKey, slipTolerance } from '../payroll/index.js';
+import { parseTypedNumber, typedNumberText } from '../payroll/typed-number.js';
+import { chf, h, monthLabel, contractPeriod, esc, t, tf, localeForLang } from './format.js';
+import { byId, setText, setHtml, setFieldValue, delegate } from './dom.js';
+import { markField } from './number-fields.js';
+import { go } from './frame.js';
+import { openGridOn } from './unsaved-drafts.js';
+
+/**
+ * @typedef {import('../payroll/payslip.js').ComparedLine} ComparedLine
+ * @typedef {import('../payroll/payslip.js').Explanation} Explanation
+ * @typedef {import('../payroll/payslip.js').SlipKey} SlipKey
+ * @typedef {ReturnType<typeof comparePaySlipWithRecord>} Comparison
+ */
+
+/** @param {string} key */
+const isHourLine = (key) => /** @type {readonly string[]} */ (HOUR_LINES).includes(key);
+/** @param {string} key */
+const isRateLine = (key) => /** @type {readonly string[]} */ (RATE_LINES).includes(key);
+
+/** @param {string} key */
+const lineName = (key) => t(`payslip.line.${key}`);
+
+/** @param {number} key @param {string} line */
+const amountText = (key, line) => (isHourLine(line) ? h(key) : chf(key));
+
+/** A percent with two or three decimals in the interface locale. @param {number} n */
+function percent(n) {
+  return new Intl.NumberFormat(localeForLang(), { minimumFractionDigits: 2, maximumFractionDigits: 3 }).format(n);
+}
+
+/**
+ * A difference with its sign.
+ * @param {number} d
+ * @param {string} line
+ */
+function signed(d, line) {
+  const sign = d > 0 ? '+' : d < 0 ? '−' : '±';
+  return `${sign} ${amountText(Math.abs(d), line)}`;
+}
+
+// --- The contracts a slip may cover
+
+/**
+ * Whether a contract runs during a month (an empty end is open) or has saved days in it.
+ * @param {unknown} c
+ * @param {string} month
+ */
+function contractMeetsMonth(c, month) {
+  if (!c || typeof c !== 'object') return false;
+  const x = /** @type {any} */ (c);
+  const start = String(x.start ?? '');
+  const end = String(x.end ?? '');
+  if (start !== '' && start <= `${month}-31` && (end === '' || end >= `${month}-01`)) return true;
+  const id = String(x.id);
+  return (Array.isArray(data.days) ? data.days : []).some((d) => d && String(d.date ?? '').startsWith(`${month}-`) && String(d.contractId) === id);
+}
+
+/**
+ * The scope choices of a month: each contract that meets it, then each agency with several.
+ * @param {string} month
+ * @returns {{ value: string, label: string, ids: string[], agency?: string }[]}
+ */
+export function scopeChoices(month) {
+  const contracts = (Array.isArray(data.contracts) ? data.contracts : []).filter((c) => contractMeetsMonth(c, month));
+  /** @type {{ value: string, label: string, ids: string[], agency?: string }[]} */
+  const choices = contracts.map((c) => ({ value: `c:${c.id}`, label: `${String(c.agency ?? '')} · ${contractPeriod(c)}`, ids: [String(c.id)] }));
+  /** @type {Map<string, any[]>} */
+  const byAgency = new Map();
+  for (const c of contracts) {
+    const key = agencyKey(c.agency);
+    if (key) byAgency.set(key, [...(byAgency.get(key) ?? []), c]);
+  }
+  for (const [key, list] of byAgency) {
+    if (list.length < 2) continue;
+    const agency = String(list[0].agency).trim();
+    choices.push({ value: `a:${key}`, label: tf('payslip.scopeAgency', { agency, count: list.length }), ids: list.map((c) => String(c.id)), agency });
+  }
+  return choices;
+}
+
+/** The months to choose from: those with saved days, the current one and the draft's, newest first. */
+function monthChoices() {
+  const months = new Set([currentMonth()]);
+  for (const d of Array.isArray(data.days) ? data.days : []) {
+    const m = String(d?.date ?? '').slice(0, 7);
+    if (/^\d{4}-\d{2}$/.test(m)) months.add(m);
+  }
+  if (paySlipDraft.month) months.add(paySlipDraft.month);
+  return [...months].sort().reverse();
+}
+
+/** The draft's scope, or the month's first choice when the draft's is not one of them. */
+function currentScope() {
+  const choices = scopeChoices(paySlipDraft.month);
+  return choices.find((c) => c.value === paySlipDraft.scope) ?? choices[0] ?? null;
+}
+
+// --- The draft as the engine reads it
+
+/**
+ * The typed amounts and rates read as numbers; typed texts that are not numbers are listed.
+ */
+function readDraft() {
+  /** @type {Record<string, number>} */
+  const lines = {};
+  /** @type {Record<string, number>} */
+  const rates = {};
+  /** @type {string[]} fields ids of the texts that are not numbers */
+  const invalid = [];
+  for (const key of PAYSLIP_LINES) {
+    const r = parseTypedNumber(paySlipDraft.lines[key]);
+    if (!r.ok) invalid.push(`payslip-slip-${key}`);
+    else if (!r.empty && r.value !== undefined) lines[key] = r.value;
+    if (isRateLine(key)) {
+      const q = parseTypedNumber(paySlipDraft.rates[key]);
+      if (!q.ok) invalid.push(`payslip-rate-${key}`);
+      else if (!q.empty && q.value !== undefined) rates[key] = q.value;
+    }
+  }
+  const tol = parseTypedNumber(paySlipDraft.tolerance);
+  const typedTolerance = tol.ok && !tol.empty ? tol.value : undefined;
+  if (!tol.ok || (typedTolerance !== undefined && typedTolerance < 0)) invalid.push('payslip-tolerance');
+  const tolerance = slipTolerance(typedTolerance);
+  return { lines, rates, tolerance, invalid };
+}
+
+/** The comparison of the draft, with its scope. */
+function draftComparison() {
+  const scope = currentScope();
+  const read = readDraft();
+  const comparison = comparePaySlipWithRecord({
+    month: paySlipDraft.month,
+    contractIds: scope ? scope.ids : [],
+    lines: read.lines,
+    rates: read.rates,
+    tolerance: read.tolerance,
+  });
+  return { scope, read, comparison };
+}
+
+// --- Explanations in words
+
+/**
+ * @param {string[]} keys
+ */
+function joinNames(keys) {
+  return keys.join(t('payslip.and'));
+}
+
+/**
+ * The text of an explanation, in the interface language.
+ * @param {Explanation | null} e
+ * @param {number} contractCount
+ */
+export function explanationText(e, contractCount = 1) {
+  if (!e) return null;
+  const which = contractCount > 1 ? t('payslip.theseContracts') : t('payslip.thisContract');
+  switch (e.kind) {
+    case 'follows':
+      return tf('payslip.follows', { lines: e.from.map(lineName).join(', ') });
+    case 'rate': {
+      const base =
+        e.contractRate === null
+          ? tf('payslip.why.rateMixed', { line: lineName(e.key), slipRate: percent(e.slipRate) })
+          : tf('payslip.why.rate', { line: lineName(e.key), slipRate: percent(e.slipRate), contractRate: percent(e.contractRate) });
+      return e.key === 'bvg' ? `${base} ${t('payslip.why.rateBvg')}` : base;
+    }
+    case 'hours':
+      return tf(`payslip.why.hours.${e.key}`, { slip: h(e.slip), entered: h(e.entered), month: monthLabel(e.month), which });
+    case 'splitWeek': {
+      const months = [...new Set(e.weeks.flatMap((w) => w.months))].map(monthLabel);
+      return tf('payslip.why.splitWeek', {
+        week: e.weeks.map((w) => w.week).join(', '),
+        months: joinNames(months),
+        whole: amountText(e.wholeWeeks, e.key),
+      });
+    }
+    case 'payment':
+      return tf(e.slipPays ? 'payslip.why.payment.slipPays' : 'payslip.why.payment.slipHolds', {
+        shares: joinNames(e.shares.map((s) => t(`payslip.share.${s}`))),
+        amount: chf(e.amount),
+      });
+    case 'shareMissing':
+      return tf(e.held ? 'payslip.why.shareMissing.held' : 'payslip.why.shareMissing.paid', { share: t(`payslip.share.${e.key}`), amount: chf(e.estimate) });
+    case 'generic': {
+      const sources = isRateLine(e.key) && e.key !== 'bvg' ? 'payslip.sources.rate' : `payslip.sources.${e.key}`;
+      return tf('payslip.why.generic', { difference: signed(e.difference, e.key), sources: t(sources) });
+    }
+    default:
+      return null;
+  }
+}
+
+/**
+ * The compared lines with their explanations in words, as `window.comparePaySlip` gives them.
+ * @param {{ month: string, contractIds: unknown[], lines?: Record<string, unknown>, rates?: Record<string, unknown>, tolerance?: unknown }} slip
+ */
+export function comparePaySlipForWindow(slip) {
+  const c = comparePaySlipWithRecord({ ...slip, contractIds: Array.isArray(slip?.contractIds) ? slip.contractIds.map(String) : [] });
+  return c.lines.map((l) => ({
+    key: l.key,
+    estimate: l.estimate,
+    slip: l.slip,
+    difference: l.difference,
+    marked: l.marked,
+    explanation: explanationText(l.explanation, c.contractIds.length),
+  }));
+}
+
+/**
+ * A slip's short result: conforme, the count of differences, or nothing entered.
+ * @param {{ marks: number, compared: number }} c
+ */
+export function statusText(c) {
+  if (!c.compared) return t('payslip.status.empty');
+  if (!c.marks) return t('payslip.status.ok');
+  return c.marks === 1 ? t('payslip.status.one') : tf('payslip.status.many', { count: c.marks });
+}
+
+/**
+ * The status of each slip of a month, in words; "" when none was entered.
+ * @param {string} month
+ */
+export function monthSlipStatus(month) {
+  const slips = paySlips().filter((s) => s.month === month);
+  if (!slips.length) return null;
+  return slips.map((s) => ({ slip: s, text: statusText(comparePaySlipWithRecord(s)) }));
+}
+
+// --- The view
+
+/** Builds the table's rows once: a render then only writes texts and values into them. */
+function buildRows() {
+  const body = byId('payslip-body');
+  if (!body || body.childElementCount) return;
+  body.innerHTML = PAYSLIP_LINES.map((key) => {
+    const strong = ['gross', 'deductions', 'net', 'payable'].includes(key) ? ' payslip-total' : '';
+    const part = key === 'normal' || key === 'extra' ? ' payslip-part' : '';
+    const rate = isRateLine(key)
+      ? `<input type="text" inputmode="decimal" autocomplete="off" class="payslip-rate" id="payslip-rate-${key}" data-rate="${key}">`
+      : '';
+    return (
+      `<tr id="payslip-row-${key}" class="payslip-row${strong}${part}">` +
+      `<th scope="row"><span class="payslip-line-name" id="payslip-name-${key}"></span> <span class="payslip-state small muted" id="payslip-state-${key}"></span></th>` +
+      `<td class="right amount" id="payslip-est-${key}"></td>` +
+      `<td><input type="text" inputmode="decimal" autocomplete="off" class="payslip-amount" id="payslip-slip-${key}" data-line="${key}"></td>` +
+      `<td>${rate}</td>` +
+      `<td class="right payslip-diff" id="payslip-diff-${key}"><span class="payslip-diff-value"></span><span class="payslip-diff-note small muted"></span></td>` +
+      `</tr>`
+    );
+  }).join('');
+}
+
+/** @param {string} id @param {string} attr @param {string} value */
+function setAttr(id, attr, value) {
+  const el = byId(id);
+  if (el && el.getAttribute(attr) !== value) el.setAttribute(attr, value);
+}
+
+/** Render step: the whole view from the draft and the record. */
+export function renderPaySlip() {
+  if (!byId('payslip')) return;
+  buildRows();
+  if (!paySlipDraft.month) newPaySlipDraft(currentMonth());
+  renderChoices();
+  const { scope, read, comparison } = draftComparison();
+  const invalid = new Set(read.invalid);
+  for (const l of comparison.lines) renderLine(l, invalid);
+  const tolInput = /** @type {HTMLInputElement | null} */ (byId('payslip-tolerance'));
+  setFieldValue(tolInput, paySlipDraft.tolerance);
+  if (tolInput && tolInput !== document.activeElement) markField(tolInput, invalid.has('payslip-tolerance') ? { key: 'fields.number' } : null);
+
+  const tolerance = chf(comparison.tolerance);
+  setText(
+    'payslip-summary',
+    !comparison.compared
+      ? t('payslip.summary.none')
+      : comparison.marks
+        ? tf('payslip.summary.marks', { status: statusText(comparison), tolerance })
+        : tf('payslip.summary.ok', { tolerance }),
+  );
+  byId('payslip-summary')?.classList.toggle('payslip-summary-marked', comparison.marks > 0);
+  renderExplanations(comparison, scope ? scope.ids.length : 0);
+  const editing = paySlipDraft.id ? paySlipById(paySlipDraft.id) : null;
+  setText('payslip-editing', editing ? tf('payslip.editing', { date: new Date(editing.enteredAt).toLocaleDateString(localeForLang()) }) : t('payslip.editingNew'));
+  renderSavedSlips();
+}
+
+function renderChoices() {
+  const month = /** @type {HTMLSelectElement | null} */ (byId('payslip-month'));
+  if (month) {
+    const html = monthChoices()
+      .map((m) => `<option value="${esc(m)}">${esc(monthLabel(m))}</option>`)
+      .join('');
+    setHtml(month, html);
+    setFieldValue(month, paySlipDraft.month);
+  }
+  const scopeSelect = /** @type {HTMLSelectElement | null} */ (byId('payslip-scope'));
+  if (scopeSelect) {
+    const choices = scopeChoices(paySlipDraft.month);
+    setHtml(
+      scopeSelect,
+      choices.length
+        ? choices.map((c) => `<option value="${esc(c.value)}">${esc(c.label)}</option>`).join('')
+        : `<option value="">${esc(t('payslip.noContract'))}</option>`,
+    );
+    setFieldValue(scopeSelect, currentScope()?.value ?? '');
+  }
+}
+
+/**
+ * @param {ComparedLine} l
+ * @param {Set<string>} invalid
+ */
+function renderLine(l, invalid) {
+  const key = l.key;
+  setText(`payslip-name-${key}`, lineName(key));
+  const payment = data.payment ?? {};
+  setText(
+    `payslip-state-${key}`,
+    key === 'holiday' || key === 'thirteenth' ? `(${t(payment[key] === 'paid' ? 'payslip.state.paid' : 'payslip.state.held')})` : '',
+  );
+  setText(`payslip-est-${key}`, amountText(l.estimate, key));
+  for (const [prefix, source, attrKey] of /** @type {const} */ ([
+    ['payslip-slip-', paySlipDraft.lines, 'payslip.slipFor'],
+    ['payslip-rate-', paySlipDraft.rates, 'payslip.rateFor'],
+  ])) {
+    const input = /** @type {HTMLInputElement | null} */ (byId(`${prefix}${key}`));
+    if (!input) continue;
+    setFieldValue(input, source[key] ?? '');
+    setAttr(input.id, 'aria-label', tf(attrKey, { line: lineName(key) }));
+    if (input !== document.activeElement) markField(input, invalid.has(input.id) ? { key: 'fields.number' } : null);
+  }
+  const row = byId(`payslip-row-${key}`);
+  row?.classList.toggle('marked', l.marked);
+  row?.classList.toggle('follows', !l.marked && l.explanation?.kind === 'follows');
+  const cell = byId(`payslip-diff-${key}`);
+  if (!cell) return;
+  const value = l.difference === null ? '' : l.marked ? `⚠ ${signed(l.difference, key)}` : signed(l.difference, key);
+  setText(cell.querySelector('.payslip-diff-value'), l.difference === null && l.marked ? '⚠' : value);
+  const note = l.marked ? t('payslip.mark') : l.explanation?.kind === 'follows' ? explanationText(l.explanation) ?? '' : '';
+  setText(cell.querySelector('.payslip-diff-note'), note);
+}
+
+/**
+ * The marked lines with what explains them, and the actions that go with them.
+ * @param {Comparison} comparison
+ * @param {number} contractCount
+ */
+function renderExplanations(comparison, contractCount) {
+  const items = comparison.lines
+    .filter((l) => l.marked)
+    .map((l) => {
+      const e = l.explanation;
+      let actions = '';
+      if (e?.kind === 'rate' && e.applicable) {
+        const label = contractCount > 1 ? tf('payslip.applyMany', { rate: percent(e.slipRate), count: contractCount }) : tf('payslip.apply', { rate: percent(e.slipRate) });
+        actions = `<button type="button" class="btn btn-small" data-action="apply-rate" data-key="${esc(e.key)}" data-rate="${esc(String(e.slipRate))}">${esc(label)}</button>`;
+      } else if (e?.kind === 'hours' || e?.kind === 'splitWeek') {
+        actions = `<button type="button" class="btn btn-small" data-action="open-hours" data-month="${esc(comparison.month)}">${esc(tf('payslip.openHours', { month: monthLabel(comparison.month) }))}</button>`;
+      } else if (e?.kind === 'payment' || e?.kind === 'shareMissing') {
+        actions = `<button type="button" class="btn btn-small" data-action="open-salary" data-month="${esc(comparison.month)}">${esc(t('payslip.openSalary'))}</button>`;
+      }
+      const text = explanationText(e, contractCount) ?? '';
+      const [before, after] = t('payslip.explained').split('{line}');
+      const body = esc(after ?? '').replace('{text}', `<span class="payslip-explanation-text">${esc(text)}</span>`);
+      return `<li class="payslip-explanation" data-key="${esc(l.key)}">${esc(before)}<strong>${esc(lineName(l.key))}</strong>${body}${actions ? ` <span class="payslip-explanation-actions">${actions}</span>` : ''}</li>`;
+    });
+  setHtml('payslip-explanations', items.join(''));
+  const list = byId('payslip-explanations');
+  if (list) list.hidden = items.length === 0;
+}
+
+function renderSavedSlips() {
+  const box = byId('payslip-saved');
+  if (!box) return;
+  const slips = paySlips();
+  if (!slips.length) {
+    setHtml(box, `<p class="muted">${esc(t('payslip.savedNone'))}</p>`);
+    return;
+  }
+  const head = ['month', 'scope', 'status', 'enteredAt', 'actions'].map((k) => `<th scope="col">${esc(t(`payslip.col.${k}`))}</th>`).join('');
+  const rows = slips
+    .map((s) => {
+      const c = comparePaySlipWithRecord(s);
+      const open = s.id === paySlipDraft.id ? ' class="payslip-open"' : '';
+      return (
+        `<tr${open}><td>${esc(monthLabel(s.month))}</td><td>${esc(slipScopeLabel(s))}</td>` +
+        `<td class="${c.marks ? 'payslip-status-marked' : 'payslip-status-ok'}">${esc(statusText(c))}</td>` +
+        `<td>${esc(s.enteredAt ? new Date(s.enteredAt).toLocaleDateString(localeForLang()) : '')}</td>` +
+        `<td class="payslip-saved-actions"><button type="button" class="btn btn-small" data-action="open-slip" data-id="${esc(s.id)}" aria-label="${esc(`${t('payslip.open')} ${monthLabel(s.month)}`)}">${esc(t('payslip.open'))}</button> ` +
+        `<button type="button" class="btn btn-small btn-danger" data-action="delete-slip" data-id="${esc(s.id)}" aria-label="${esc(`${t('payslip.delete')} ${monthLabel(s.month)}`)}">${esc(t('payslip.delete'))}</button></td></tr>`
+      );
+    })
+    .join('');
+  setHtml(box, `<table class="payslip-saved-table"><thead><tr>${head}</tr></thead><tbody>${rows}</tbody></table>`);
+}
+
+/**
+ * How a saved slip names its contracts.
+ * @param {{ agency?: string, contractIds: string[] }} s
+ */
+function slipScopeLabel(s) {
+  if (s.agency) return tf('payslip.scopeAgency', { agency: s.agency, count: s.contractIds.length });
+  const c = (Array.isArray(data.contracts) ? data.contracts : []).find((x) => x && String(x.id) === s.contractIds[0]);
+  return c ? `${String(c.agency ?? '')} · ${contractPeriod(c)}` : s.contractIds.join(', ');
+}
+
+/** @param {string} text */
+function say(text) {
+  setText('payslip-message', text);
+}
+
+// --- Actions
+
+function saveDraft() {
+  const scope = currentScope();
+  const read = readDraft();
+  say('');
+  if (read.invalid.length) {
+    for (const id of read.invalid) markField(/** @type {HTMLInputElement | null} */ (byId(id)), { key: 'fields.number' });
+    /** @type {HTMLElement | null} */ (byId(read.invalid[0]))?.focus();
+    say(t('payslip.fixFields'));
+    return;
+  }
+  if (!scope || !paySlipDraft.month) {
+    say(t('payslip.noContractToSave'));
+    return;
+  }
+  if (!Object.keys(read.lines).length && !Object.keys(read.rates).length) {
+    say(t('payslip.nothingToSave'));
+    byId(`payslip-slip-${PAYSLIP_LINES[0]}`)?.focus();
+    return;
+  }
+  const result = savePaySlip({
+    id: paySlipDraft.id,
+    month: paySlipDraft.month,
+    contractIds: scope.ids,
+    ...(scope.agency ? { agency: scope.agency } : {}),
+    lines: read.lines,
+    rates: read.rates,
+    tolerance: read.tolerance,
+  });
+  if ('error' in result) {
+    say(t('payslip.noContractToSave'));
+    return;
+  }
+  updatePaySlipDraft({ id: result.slip.id, scope: scope.value });
+  requestRender();
+  // A refused save is told by the save notice; only a stored slip is called saved.
+  if (result.stored) say(tf('payslip.saved', { month: monthLabel(result.slip.month) }));
+}
+
+/**
+ * Opens a saved slip in the form.
+ * @param {string} id
+ */
+export function openPaySlip(id) {
+  const s = paySlipById(id);
+  if (!s) return false;
+  /** @type {Record<string, string>} */
+  const lines = {};
+  for (const [k, v] of Object.entries(s.lines)) lines[k] = typedNumberText(v);
+  /** @type {Record<string, string>} */
+  const rates = {};
+  for (const [k, v] of Object.entries(s.rates)) rates[k] = typedNumberText(v);
+  const scope = s.agency ? `a:${agencyKey(s.agency)}` : `c:${s.contractIds[0]}`;
+  updatePaySlipDraft({ id: s.id, month: s.month, scope, lines, rates, tolerance: typedNumberText(s.tolerance) });
+  say('');
+  hideCopyBox();
+  go('payslip');
+  return true;
+}
+
+/**
+ * Starts a new slip for a month (the draft's month when none is given) and shows the view.
+ * @param {string} [month]
+ */
+export function openPaySlipMonth(month) {
+  newPaySlipDraft(typeof month === 'string' && /^\d{4}-\d{2}$/.test(month) ? month : paySlipDraft.month || currentMonth());
+  const first = paySlips().find((s) => s.month === paySlipDraft.month);
+  if (first) return openPaySlip(first.id);
+  say('');
+  hideCopyBox();
+  go('payslip');
+  return true;
+}
+
+/** @param {string} id */
+function removeSlip(id) {
+  const s = paySlipById(id);
+  if (!s) return;
+  if (!confirmAction(tf('payslip.deleteAsk', { month: monthLabel(s.month), scope: slipScopeLabel(s) }), t('payslip.delete'))) return;
+  deletePaySlip(id);
+  if (paySlipDraft.id === id) updatePaySlipDraft({ id: null });
+  say('');
+  requestRender();
+}
+
+/** The comparison as plain text in the interface language, ready to paste into a message. */
+export function comparisonText() {
+  const { scope, comparison } = draftComparison();
+  const count = scope ? scope.ids.length : 0;
+  const lines = [tf('payslip.copyTitle', { month: monthLabel(comparison.month), scope: scope?.label ?? '' }), ''];
+  for (const l of comparison.lines) {
+    if (l.slip === null && !l.marked) continue;
+    const slip = l.slip === null ? '—' : amountText(l.slip, l.key);
+    const diff = l.difference === null ? '—' : signed(l.difference, l.key);
+    lines.push(`${l.marked ? '⚠ ' : ''}${tf('payslip.copyLine', { line: lineName(l.key), estimate: amountText(l.estimate, l.key), slip, difference: diff })}`);
+  }
+  lines.push('');
+  lines.push(!comparison.compared ? t('payslip.summary.none') : comparison.marks ? tf('payslip.summary.marks', { status: statusText(comparison), tolerance: chf(comparison.tolerance) }) : tf('payslip.summary.ok', { tolerance: chf(comparison.tolerance) }));
+  for (const l of comparison.lines.filter((x) => x.marked)) lines.push(`– ${tf('payslip.explained', { line: lineName(l.key), text: explanationText(l.explanation, count) ?? '' })}`);
+  lines.push('', t('payslip.copyNotice'));
+  return lines.join('\n');
+}
+
+function hideCopyBox() {
+  const box = byId('payslip-copy-box');
+  if (box) box.hidden = true;
+}
+
+async function copyComparison() {
+  const text = comparisonText();
+  try {
+    if (!navigator.clipboard?.writeText) throw new Error('clipboard unavailable');
+    await navigator.clipboard.writeText(text);
+    hideCopyBox();
+    say(t('payslip.copied'));
+  } catch {
+    // Without the clipboard the text is shown, selected, for the user to copy.
+    const box = byId('payslip-copy-box');
+    const area = /** @type {HTMLTextAreaElement | null} */ (byId('payslip-copy-text'));
+    if (box && area) {
+      box.hidden = false;
+      area.value = text;
+      area.focus();
+      area.select();
+    }
+    say(t('payslip.copyFailed'));
+  }
+}
+
+/** How long print mode stays after the dialog returns, so the page is drawn for the printer. */
+const PRINT_MODE_MS = 1000;
+
+/** Prints the comparison on one A4 page. */
+async function printComparison() {
+  const root = byId('payslip-print-root');
+  const table = byId('payslip-table');
+  if (!root || !table) return;
+  const { scope, comparison } = draftComparison();
+  const explanations = byId('payslip-explanations')?.cloneNode(true);
+  root.innerHTML =
+    `<h1>${esc(tf('payslip.copyTitle', { month: monthLabel(comparison.month), scope: scope?.label ?? '' }))}</h1>` +
+    `<table class="payslip-print-table"><thead><tr><th>${esc(t('payslip.col.line'))}</th><th>${esc(t('payslip.col.estimate'))}</th><th>${esc(t('payslip.col.slip'))}</th><th>${esc(t('payslip.col.rate'))}</th><th>${esc(t('payslip.col.diff'))}</th></tr></thead><tbody>` +
+    comparison.lines
+      .map(
+        (l) =>
+          `<tr class="${l.marked ? 'marked' : ''}"><td>${esc(lineName(l.key))}</td><td class="right">${esc(amountText(l.estimate, l.key))}</td>` +
+          `<td class="right">${l.slip === null ? '' : esc(amountText(l.slip, l.key))}</td><td class="right">${l.slipRate === null ? '' : esc(`${percent(l.slipRate)} %`)}</td>` +
+          `<td class="right">${l.difference === null ? '' : esc(`${l.marked ? '⚠ ' : ''}${signed(l.difference, l.key)}`)}</td></tr>`,
+      )
+      .join('') +
+    `</tbody></table><p>${esc(byId('payslip-summary')?.textContent ?? '')}</p>`;
+  if (explanations instanceof HTMLElement) {
+    for (const b of explanations.querySelectorAll('.payslip-explanation-actions')) b.remove();
+    root.append(explanations);
+  }
+  const notice = document.createElement('p');
+  notice.className = 'small';
+  notice.textContent = t('payslip.copyNotice');
+  root.append(notice);
+  // @page cannot depend on a class: the portrait page rule exists only while this prints.
+  const pageRule = document.createElement('style');
+  pageRule.textContent = '@page { size: A4 portrait; margin: 14mm; }';
+  document.head.append(pageRule);
+  document.body.classList.add('payslip-print-mode');
+  try {
+    await tellShellPrintSetup('a4', 'portrait');
+    window.print();
+  } finally {
+    setTimeout(() => {
+      document.body.classList.remove('payslip-print-mode');
+      pageRule.remove();
+    }, PRINT_MODE_MS);
+  }
+}
+
+/**
+ * Applies a slip's rate to the slip's contracts.
+ * @param {string} key
+ * @param {number} rate
+ */
+function applyRate(key, rate) {
+  const scope = currentScope();
+  if (!scope) return;
+  if (applySlipRate(scope.ids, key, rate)) say(tf('payslip.applied', { line: lineName(key), rate: percent(rate) }));
+  requestRender();
+}
+
+/** Wires the view's controls at start. */
+export function initPaySlip() {
+  newPaySlipDraft(currentMonth());
+  buildRows();
+  const view = byId('payslip');
+  if (!view) return;
+  // A keystroke changes only this view's comparison: it is redrawn alone.
+  view.addEventListener('input', (e) => {
+    const el = /** @type {HTMLInputElement} */ (e.target);
+    if (el.dataset.line) updatePaySlipDraft({ lines: { ...paySlipDraft.lines, [el.dataset.line]: el.value } });
+    else if (el.dataset.rate) updatePaySlipDraft({ rates: { ...paySlipDraft.rates, [el.dataset.rate]: el.value } });
+    else if (el.id === 'payslip-tolerance') updatePaySlipDraft({ tolerance: el.value });
+    else return;
+    renderPaySlip();
+  });
+  // The marks of a field are written once the user leaves it, not while typing.
+  view.addEventListener('focusout', () => setTimeout(renderPaySlip, 0));
+  byId('payslip-month')?.addEventListener('change', (e) => {
+    const month = /** @type {HTMLSelectElement} */ (e.target).value;
+    updatePaySlipDraft({ month, scope: '' });
+    requestRender();
+  });
+  byId('payslip-scope')?.addEventListener('change', (e) => {
+    updatePaySlipDraft({ scope: /** @type {HTMLSelectElement} */ (e.target).value });
+    requestRender();
+  });
+  byId('payslip-save')?.addEventListener('click', saveDraft);
+  byId('payslip-copy')?.addEventListener('click', () => void copyComparison());
+  byId('payslip-print')?.addEventListener('click', () => void printComparison());
+  byId('payslip-new')?.addEventListener('click', () => {
+    newPaySlipDraft(paySlipDraft.month || currentMonth(), paySlipDraft.scope);
+    say('');
+    hideCopyBox();
+    requestRender();
+    byId(`payslip-slip-${PAYSLIP_LINES[0]}`)?.focus();
+  });
+  delegate(view, {
+    'apply-rate': (btn) => applyRate(btn.dataset.key ?? '', Number(btn.dataset.rate)),
+    'open-hours': (btn) => openGridOn(btn.dataset.month ?? ''),
+    'open-salary': (btn) => {
+      setSalaryMonth(btn.dataset.month ?? '');
+      go('salary');
+    },
+    'open-slip': (btn) => void openPaySlip(btn.dataset.id ?? ''),
+    'delete-slip': (btn) => removeSlip(btn.dataset.id ?? ''),
+  });
+}
+
+/** Operations of this view that markup handlers or tests call, exposed on window. */
+export const windowApi = {
+  comparePaySlip: comparePaySlipForWindow,
+  openPaySlip,
+  openPaySlipMonth,
+  paySlipComparisonText: comparisonText,
+};
+
