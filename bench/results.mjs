@@ -4,7 +4,7 @@
 //   node bench/results.mjs        (what `make bench` runs)
 import { spawn } from 'node:child_process';
 import { cpus, totalmem, release } from 'node:os';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 
 const BUILD_DIR = process.env.TAVORIN_BUILD_DIR ?? 'build';
@@ -14,6 +14,7 @@ const BENCHES = [
   { script: 'bench/hours.mjs', env: { TAVORIN_PAGE: PAGE } },
   { script: 'bench/size.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/shell.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
+  { script: 'bench/views.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/kill.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
   { script: 'bench/durable.mjs', env: { TAVORIN_BUILD_DIR: BUILD_DIR } },
 ];
@@ -57,5 +58,10 @@ const header = [
   `- System: ${osName()}, kernel ${release()}, Node ${process.version}`,
   '',
 ].join('\n');
-await writeFile('bench/RESULTS.md', `${header}\n${sections.join('\n')}`);
+// What follows the notes mark in the previous file (the closing notes of a piece of work, with
+// the figures before and after it) is kept below the new figures.
+const NOTES_MARK = '<!-- notes: kept by bench/results.mjs -->';
+const previous = existsSync('bench/RESULTS.md') ? readFileSync('bench/RESULTS.md', 'utf8') : '';
+const notes = previous.includes(NOTES_MARK) ? previous.slice(previous.indexOf(NOTES_MARK)) : '';
+await writeFile('bench/RESULTS.md', `${header}\n${sections.join('\n')}${notes ? `\n${notes}` : ''}`);
 console.log('\nwritten: bench/RESULTS.md');

@@ -4,10 +4,12 @@
 // cost from the shell's. All run under one Xvfb, each in a home of its own, one warm-up run each,
 // then in turn. Prints medians and ratios; never fails on time.
 //
-// Start-up: from just before the process is spawned to the end of the page's load event, as
-// the page's own navigation timing records it (same clock: both are wall-clock milliseconds).
-// tavorin-testable reads that timing through its test script hook after the load; the shipped
-// code path up to the load event is the same as build/tavorin's.
+// Start-up: from just before the process is spawned to the later of the end of the page's load
+// event and the page's mark at the end of its first complete render (the page starts after the
+// shell's durable copy arrived, which may be after the load), as the page's own timing records
+// them (same clock: both are wall-clock milliseconds). tavorin-testable reads that timing
+// through its test script hook after the load; the shipped code path up to there is the same
+// as build/tavorin's.
 // Memory: once the page has loaded and a settle time has passed, the peak resident set
 // (VmHWM) of every process of the program's process group (the program, the web engine's web
 // and network processes), summed.
@@ -55,16 +57,22 @@ function buildBare() {
   execFileSync('c++', command, { stdio: 'inherit' });
 }
 
-// Runs in the page after its first load: the navigation timing once the load event has ended.
+// The page marks the end of its first complete render with this name.
+const FIRST_RENDER_MARK = 'tavorin-first-render';
+
+// Runs in the page after its first load: the navigation timing once the load event has ended,
+// and the first-render mark once the page's start-up has settled (none on the bare page).
 const TIMING_SCRIPT = `
   const entry = () => performance.getEntriesByType('navigation')[0];
   while (!(entry()?.loadEventEnd > 0)) await new Promise((r) => setTimeout(r, 5));
+  if (window.tavorinStarted) await window.tavorinStarted;
   const n = entry();
   return {
     timeOrigin: performance.timeOrigin,
     responseEnd: n.responseEnd,
     domContentLoaded: n.domContentLoadedEventEnd,
     loadEventEnd: n.loadEventEnd,
+    firstRender: performance.getEntriesByName('${FIRST_RENDER_MARK}')[0]?.startTime ?? null,
     days: window.data?.days?.length ?? null,
   };
 `;
@@ -118,14 +126,19 @@ async function measure(program) {
   ]);
   const result = JSON.parse(text);
   if (result.error) throw new Error(`${program.name}: ${result.error}`);
-  const { timeOrigin, responseEnd, domContentLoaded, loadEventEnd, days } = result.value;
+  const { timeOrigin, responseEnd, domContentLoaded, loadEventEnd, firstRender, days } = result.value;
   await sleep(SETTLE_MS);
   const memory = { app: 0, web: 0, network: 0, other: 0 };
   for (const p of groupMembers(app.child.pid)) memory[role(p.name, p.pid, app.child.pid)] += p.hwmKb;
   app.child.kill('SIGTERM');
   await exitOf(app, program.name, 60_000);
+  const toLoad = timeOrigin + loadEventEnd - started;
+  const toMark = firstRender === null ? null : timeOrigin + firstRender - started;
   return {
-    startup: timeOrigin + loadEventEnd - started,
+    // Whichever comes later: the page is only ready once both have happened.
+    startup: Math.max(toLoad, toMark ?? 0),
+    toLoad,
+    toMark,
     toNavigation: timeOrigin - started,
     response: responseEnd,
     domContentLoaded,
@@ -210,18 +223,22 @@ async function main() {
     }
 
     console.log(`Start-up and memory: ${RUNS} runs each after one warm-up, WebKitGTK ${webkit}, settle ${SETTLE_MS} ms.`);
-    console.log('start-up: process spawn to the end of the load event; median ms [min]; then, from the');
-    console.log('  navigation start: the page received, DOMContentLoaded ended, the load event ended');
+    console.log('start-up: process spawn to the later of the load event\'s end and the first-render mark');
+    console.log('  (the page\'s first complete render); median ms [min]; spawn to the mark and spawn to the');
+    console.log('  load event\'s end; then, from the navigation start: the page received, DOMContentLoaded');
+    console.log('  ended, the load event ended');
     console.log('memory: peak resident set (VmHWM) summed over the process group; median MB');
     const pad = (s, n) => String(s).padStart(n);
     console.log(
-      `${'program'.padEnd(22)}${pad('start-up', 14)}${pad('to nav.', 9)}${pad('page', 7)}${pad('DCL', 7)}${pad('load', 7)}` +
+      `${'program'.padEnd(22)}${pad('start-up', 14)}${pad('mark', 7)}${pad('load', 7)}${pad('to nav.', 9)}${pad('page', 7)}${pad('DCL', 7)}${pad('load', 7)}` +
         `${pad('app', 9)}${pad('web', 9)}${pad('network', 9)}${pad('sum', 9)}`,
     );
     const summary = new Map();
     for (const p of programs) {
       const s = {
         startup: median(p.runs.map((r) => r.startup)),
+        toMark: p.runs.every((r) => r.toMark !== null) ? median(p.runs.map((r) => r.toMark)) : null,
+        toLoad: median(p.runs.map((r) => r.toLoad)),
         best: Math.min(...p.runs.map((r) => r.startup)),
         toNavigation: median(p.runs.map((r) => r.toNavigation)),
         response: median(p.runs.map((r) => r.response)),
@@ -235,6 +252,7 @@ async function main() {
       summary.set(p, s);
       console.log(
         `${p.name.padEnd(22)}${pad(`${s.startup.toFixed(0)} [${s.best.toFixed(0)}]`, 14)}` +
+          `${pad(s.toMark === null ? '—' : s.toMark.toFixed(0), 7)}${pad(s.toLoad.toFixed(0), 7)}` +
           `${pad(s.toNavigation.toFixed(0), 9)}${pad(s.response.toFixed(0), 7)}` +
           `${pad(s.domContentLoaded.toFixed(0), 7)}${pad(s.navigationToLoad.toFixed(0), 7)}` +
           `${pad(mb(s.app), 9)}${pad(mb(s.web), 9)}${pad(mb(s.network), 9)}${pad(mb(s.sum), 9)}`,
@@ -243,7 +261,7 @@ async function main() {
     const base = summary.get(bare);
     for (const p of [empty, full, barePage]) {
       const s = summary.get(p);
-      const goals = p === barePage ? ['', ''] : [' (goal ≤ 1.15)', ' (goal ≤ 1.2)'];
+      const goals = p === barePage ? ['', ''] : p === empty ? [' (goal ≤ 1.15)', ' (goal ≤ 1.15)'] : [' (goal ≤ 1.25)', ' (goal ≤ 1.2)'];
       console.log(
         `ratio ${p.name} / bare-webview: start-up ${(s.startup / base.startup).toFixed(2)}${goals[0]}, ` +
           `memory ${(s.sum / base.sum).toFixed(2)}${goals[1]}`,

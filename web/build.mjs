@@ -35,17 +35,23 @@ async function pageVersion() {
   return `${shown[1]}.${shown[2]}`;
 }
 
-/** Replaces `<!-- @include path -->` (relative to web/) recursively. */
+/**
+ * Replaces `<!-- @include path -->` (relative to web/) recursively. `<!-- @mount name path -->`
+ * inlines the partial the same way inside `<template data-mount="name">`: the page parses it but
+ * neither styles nor lays it out until web/ui/mount.js puts it in the document on first show.
+ */
 async function expandIncludes(html, seen = new Set()) {
-  const pattern = /<!--\s*@include\s+([^\s]+)\s*-->/g;
+  const pattern = /<!--\s*@(include|mount)\s+(?:([\w-]+)\s+)?([^\s]+)\s*-->/g;
   const parts = [];
   let last = 0;
   for (const m of html.matchAll(pattern)) {
-    const file = join(webDir, m[1]);
-    if (seen.has(file)) throw new Error(`include cycle at ${m[1]}`);
+    const [, kind, name, path] = m;
+    if ((kind === 'mount') !== Boolean(name)) throw new Error(`malformed ${m[0]}`);
+    const file = join(webDir, path);
+    if (seen.has(file)) throw new Error(`include cycle at ${path}`);
     parts.push(html.slice(last, m.index));
-    const inner = await readFile(file, 'utf8');
-    parts.push(await expandIncludes(inner, new Set([...seen, file])));
+    const inner = await expandIncludes(await readFile(file, 'utf8'), new Set([...seen, file]));
+    parts.push(kind === 'mount' ? `<template data-mount="${name}">\n${inner}</template>` : inner);
     last = m.index + m[0].length;
   }
   parts.push(html.slice(last));

@@ -15,6 +15,8 @@ import {
   applyLanguage,
   setAppLanguage,
   fillMonthSelects,
+  fillChosenMonth,
+  completeMonthChoices,
   translateUiLiteral,
   translateUiTree,
   onLanguageChange,
@@ -36,6 +38,45 @@ import { loadDurableCopy } from './store/durable.js';
 import { takeRestoreNote } from './store/backup.js';
 import { settleStartRecord } from './store/recovery.js';
 import { wireSaveNotices, askStartCopy, reportStartOutcome } from './ui/save-notices.js';
+import { onMount, mount, mountingApi } from './ui/mount.js';
+
+// The views besides the dashboard: the wiring that runs when each joins the document, and the
+// window operations that need its elements (each mounts its view first). A view whose markup
+// index.html brings in with `@mount name partial` joins the document the first time it is shown
+// or one of its operations runs; one brought in with `@include` is wired at start. A new view
+// adds its line to index.html and a row here; its render steps name it as their section.
+/** @type {ReadonlyArray<{ name: string, wire: ReadonlyArray<[string, () => void]>, api?: Record<string, unknown> }>} */
+const VIEWS = [
+  { name: 'contracts', wire: [['contracts', contractsView.initContracts]], api: contractsView.windowApi },
+  {
+    name: 'hours',
+    // d. loads the grid of the month chosen, the current one at first
+    wire: [['month choices', () => fillMonthSelects(['grid-month'])], ['hours', hoursView.initHours]],
+    api: hoursView.windowApi,
+  },
+  {
+    name: 'salary',
+    wire: [
+      ['month choices', () => fillMonthSelects(['salary-month'])],
+      ['salary', salaryView.initSalary],
+      ['pay slip status', initSlipStatus],
+    ],
+    api: salaryView.windowApi,
+  },
+  // Its wiring also sets the slip being entered, which the slip operations and the salary and
+  // dashboard links set before they show it: it stays wired at start until that is apart.
+  { name: 'payslip', wire: [['pay slip', payslipView.initPaySlip]], api: payslipView.windowApi },
+  { name: 'reserves', wire: [['reserves', reservesView.initReserves]], api: reservesView.windowApi },
+  {
+    name: 'reports',
+    // e. empties the template choice; the first draw fills the week and contract choices, which
+    // the render of the view's first show then takes the contract's identity from.
+    wire: [['reports', reportView.initReports], ['report', reportView.renderReportStep]],
+    api: reportView.windowApi,
+  },
+  { name: 'settings', wire: [['profile', profileView.initProfile]], api: profileView.windowApi },
+  { name: 'data', wire: [['data', dataView.initData]], api: dataView.windowApi },
+];
 
 // Each view's wiring runs on its own: one that throws (a record holding
 // entries an older version let in) shows its notice, and the other views,
@@ -48,21 +89,19 @@ async function start() {
   const durable = await loadDurableCopy();
   const outcome = settleStartRecord(durable, { ask: askStartCopy });
   startPart(null, 'period state', viewState.initPeriodState);
-  startPart(null, 'month choices', fillMonthSelects);
+  // The dashboard's month choice holds its month only until the first view is painted.
+  startPart(null, 'month choices', () => fillChosenMonth('dashboard-month', viewState.dashboardMonth || fmt.currentMonth()));
   // The one redraw every view, dialog and the language switch ask for.
   setRenderer(render);
-  // c. Controls.
+  // c. Controls; those of the other views when they mount.
   startPart(null, 'frame', wireFrame);
-  startPart('contracts', 'contracts', contractsView.initContracts);
-  startPart('hours', 'hours', hoursView.initHours); // d. loads the grid of the current month
-  startPart('salary', 'salary', salaryView.initSalary);
-  startPart('payslip', 'pay slip', payslipView.initPaySlip);
+  startPart('salary', 'salary month', salaryView.initSalaryMonth);
+  // The dashboard's pay slip card now, the salary view's parts when it mounts.
   startPart('salary', 'pay slip status', initSlipStatus);
   startPart('dashboard', 'dashboard', dashboardView.initDashboard);
-  startPart('reserves', 'reserves', reservesView.initReserves);
-  startPart('reports', 'reports', reportView.initReports); // e. empties the template choice
-  startPart('settings', 'profile', profileView.initProfile);
-  startPart('data', 'data', dataView.initData);
+  for (const view of VIEWS) {
+    for (const [what, fn] of view.wire) onMount(view.name, () => startPart(view.name, what, fn));
+  }
   startPart(null, 'language switch', wireLanguageSwitch);
   startPart('dashboard', 'guided setup', onboarding.initOnboarding);
   startPart(null, 'contact', contact.wireContact);
@@ -75,6 +114,9 @@ async function start() {
   const restored = takeRestoreNote();
   if (restored) startPart(null, 'restore note', () => dataView.reportRestore(restored));
   document.documentElement.dataset.started = '1';
+  // The first view is complete: the start-up benchmark measures up to here.
+  performance.mark('tavorin-first-render');
+  requestAnimationFrame(() => setTimeout(() => startPart(null, 'month choices', completeMonthChoices), 0));
 }
 
 const { chf, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } = fmt;
@@ -128,19 +170,18 @@ Object.assign(
     publicHolidays: holidays.publicHolidays,
   },
   dashboardView.windowApi,
-  salaryView.windowApi,
-  payslipView.windowApi,
-  reservesView.windowApi,
-  contractsView.windowApi,
-  hoursView.windowApi,
-  profileView.windowApi,
-  reportView.windowApi,
-  dataView.windowApi,
+  ...VIEWS.map((view) => mountingApi(view.name, view.api ?? {})),
   onboarding.windowApi,
 );
 Object.defineProperty(window, 'data', { get: () => store.data, configurable: true });
 Object.defineProperty(window, 'appLang', { get: () => fmt.appLang, configurable: true });
-Object.defineProperty(window, 'monthGrid', { get: () => hoursView.windowApi.getMonthGrid(), configurable: true });
+Object.defineProperty(window, 'monthGrid', {
+  get: () => {
+    mount('hours');
+    return hoursView.windowApi.getMonthGrid();
+  },
+  configurable: true,
+});
 // The views' period state; these read its current values.
 for (const name of /** @type {const} */ (['salaryMonth', 'dashboardPeriodMode', 'dashboardMonth', 'dashboardYear'])) {
   Object.defineProperty(window, name, { get: () => viewState[name], configurable: true });

@@ -108,6 +108,25 @@ export function missingContractText(n, lang = appLang) {
 export function weekLabel(key, lang = appLang) {
   const m = /^(\d{4})-W(\d{1,2})(?:-(\d+))?$/.exec(String(key ?? ''));
   if (!m) return String(key ?? '');
+  // The report's week choice names every week of the saved days at each render: a label
+  // depends on the week and the language only, so each is composed once.
+  const known = `${lang}\n${key}`;
+  let label = WEEK_LABELS.get(known);
+  if (label === undefined) {
+    label = composeWeekLabel(m, lang);
+    WEEK_LABELS.set(known, label);
+  }
+  return label;
+}
+
+/** @type {Map<string, string>} */
+const WEEK_LABELS = new Map();
+
+/**
+ * @param {RegExpExecArray} m
+ * @param {string} lang
+ */
+function composeWeekLabel(m, lang) {
   const base = `${m[1]}-W${m[2]}`;
   const months = weekMonths(base);
   const month = months[Number(m[3] ?? 0)] ?? months[0];

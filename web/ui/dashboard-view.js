@@ -18,7 +18,7 @@ import { MONTH_PATTERN, numberOrZero } from '../payroll/index.js';
 import { t, tf, chf, num, h, currentMonth, esc, localeForLang } from './format.js';
 import { cantonName, monthHolidays, profileCanton } from '../hours/holidays.js';
 import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
-import { afterLanguageApplied, onLanguageChange } from './i18n.js';
+import { afterLanguageApplied, offerMonth, onLanguageChange } from './i18n.js';
 import { openOnboarding, dismissOnboarding, onboardingDismissedThisSession } from './onboarding.js';
 import { monthsWithUnsavedEntries, unsavedMonthsOfYear, renderUnsavedHint, wireUnsavedHint } from './unsaved-drafts.js';
 
@@ -371,6 +371,7 @@ export function renderDashboardCharts(dash = computeDashboard()) {
 export function renderDashboardPeriod() {
   const yearMode = dashboardPeriodMode === 'year';
   setFieldValue('dashboard-period-mode', dashboardPeriodMode);
+  offerMonth('dashboard-month', dashboardMonth || currentMonth());
   setFieldValue('dashboard-month', dashboardMonth || currentMonth());
   // A refused text stays on the field until it is corrected.
   if (!refusedYear) setFieldValue('dashboard-year', dashboardYear || String(currentYear()));

@@ -248,7 +248,7 @@ export function initData() {
   input?.addEventListener('change', () => void restoreFromInput(input));
   // The language choice holds the interface language once the start-up has run.
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => paintUpdateTools(), { once: true });
-  else setTimeout(paintUpdateTools, 0);
+  else paintUpdateTools();
   onLanguageChange({ after: paintUpdateTools });
   initSnapshots(restoreBackupText);
   onLanguageChange({ after: () => void refreshSnapshots() });

@@ -2,6 +2,7 @@
 // bottom bar and its "more" sheet.
 import { requestRender } from '../app/redraw.js';
 import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
+import { mount } from './mount.js';
 
 /** Views reached through the "more" sheet of the bottom bar. */
 export const MORE_VIEWS = ['payslip', 'contracts', 'reserves', 'reports', 'settings', 'data'];
@@ -26,6 +27,8 @@ function markBottomBar(id) {
  * @param {string} id
  */
 export function show(id) {
+  // A view not shown before joins the document first; the render below draws it.
+  mount(id, { render: false });
   const target = typeof id === 'string' ? document.getElementById(id) : null;
   if (!target || !target.classList.contains('page')) return;
   for (const page of document.querySelectorAll('.page')) page.classList.toggle('show', page === target);

@@ -253,13 +253,22 @@ export function monthValues() {
   return out;
 }
 
-/** Fills the three month choices in the interface language, keeping their values. */
-export function fillMonthSelects() {
+/** Month choices holding only their chosen month until first used (see fillChosenMonth). */
+/** @type {WeakSet<HTMLSelectElement>} */
+const onlyChosen = new WeakSet();
+
+/**
+ * Fills the month choices in the interface language, keeping their values; those of views not
+ * mounted yet are filled when they mount.
+ * @param {readonly string[]} [ids]
+ */
+export function fillMonthSelects(ids = MONTH_SELECT_IDS) {
   const months = monthValues();
   const options = months.map((ym) => `<option value="${ym}">${monthLabel(ym)}</option>`).join('');
-  for (const id of MONTH_SELECT_IDS) {
+  for (const id of ids) {
     const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
     if (!sel) continue;
+    onlyChosen.delete(sel);
     const keep = sel.value;
     const all = id === 'salary-month' ? `<option value="">${ALL_PERIODS_OPTION[appLang] ?? ALL_PERIODS_OPTION.fr}</option>` : '';
     sel.setAttribute('translate', 'no');
@@ -267,6 +276,48 @@ export function fillMonthSelects() {
     if (keep && months.includes(keep)) sel.value = keep;
     else sel.value = id === 'salary-month' ? '' : currentMonth();
   }
+}
+
+/**
+ * Gives the month choice `id` its chosen month `ym` as its only entry: 1,212 entries cost the
+ * first paint style and layout time. The whole list comes the first time the choice is
+ * used (pointer, touch, keyboard or focus), when another month is put in (offerMonth), or
+ * with completeMonthChoices once the first view is painted.
+ * @param {string} id
+ * @param {string} ym
+ */
+export function fillChosenMonth(id, ym) {
+  const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
+  if (!sel) return;
+  // A month outside the list gets the whole list, as it would have.
+  if (!/^\d{4}-(0[1-9]|1[0-2])$/.test(ym) || ym < '2000-01' || ym > '2100-12') {
+    fillMonthSelects([id]);
+    return;
+  }
+  sel.setAttribute('translate', 'no');
+  sel.innerHTML = `<option value="${ym}">${monthLabel(ym)}</option>`;
+  sel.value = ym;
+  onlyChosen.add(sel);
+  const whole = () => offerMonth(id, '');
+  for (const type of ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'focus']) {
+    sel.addEventListener(type, whole, { once: true });
+  }
+}
+
+/**
+ * Makes `ym` choosable in the month choice `id`: one that holds another month only gets the
+ * whole list first.
+ * @param {string} id
+ * @param {string} ym
+ */
+export function offerMonth(id, ym) {
+  const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
+  if (sel && onlyChosen.has(sel) && sel.options[0]?.value !== ym) fillMonthSelects([id]);
+}
+
+/** Gives every month choice still holding its chosen month only the whole list. */
+export function completeMonthChoices() {
+  for (const id of MONTH_SELECT_IDS) offerMonth(id, '');
 }
 
 // ---------------------------------------------------------------- switching

@@ -6,6 +6,7 @@
 import { compute, computeSalary, computeDashboard, reserveStats, withComputeScope } from '../app/figures.js';
 import { applyLanguage } from './i18n.js';
 import { t } from './format.js';
+import { isMounted } from './mount.js';
 import {
   renderOnboardingCallout,
   renderDashboardFigures,
@@ -112,6 +113,8 @@ function renderSteps() {
    * @param {() => void} fn
    */
   const step = (section, what, fn) => {
+    // A view not shown yet has no elements to write; it is drawn when it mounts.
+    if (section && !isMounted(section)) return;
     try {
       fn();
     } catch (err) {
@@ -135,6 +138,7 @@ function renderSteps() {
    * @param {(f: RenderFigures) => void} fn
    */
   const withFigures = (section, what, fn) => {
+    if (!isMounted(section)) return;
     if (shown) step(section, what, () => fn(shown));
     else failed.add(section);
   };

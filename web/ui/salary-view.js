@@ -56,9 +56,13 @@ function setPayment(field, value) {
   requestRender();
 }
 
-/** Wires the salary view's controls at start. */
-export function initSalary() {
+/** The salary month at start: the current one. */
+export function initSalaryMonth() {
   setSalaryMonth(currentMonth());
+}
+
+/** Wires the salary view's controls when it mounts. */
+export function initSalary() {
   ensureExpenseSummary();
   wireUnsavedHint('s-drafts');
   onLanguageChange({ after: () => refreshExpenseSummary() });

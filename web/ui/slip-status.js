@@ -84,16 +84,24 @@ export function renderDashboardSlip() {
   box.hidden = false;
 }
 
-/** Wires the agency choice and the slip buttons at start. */
+/** Elements already wired: the wiring runs at start (the dashboard's card) and again when the salary view mounts. */
+/** @type {WeakSet<Element>} */
+const wired = new WeakSet();
+
+/** Wires the agency choice and the slip buttons that are in the document and not wired yet. */
 export function initSlipStatus() {
   const select = /** @type {HTMLSelectElement | null} */ (byId('salary-agency'));
-  select?.addEventListener('change', () => {
-    setSalaryAgency(select.value);
-    requestRender();
-  });
+  if (select && !wired.has(select)) {
+    wired.add(select);
+    select.addEventListener('change', () => {
+      setSalaryAgency(select.value);
+      requestRender();
+    });
+  }
   for (const id of ['salary-slips', 'd-slip']) {
     const el = byId(id);
-    if (!el) continue;
+    if (!el || wired.has(el)) continue;
+    wired.add(el);
     delegate(el, {
       'enter-slip': (btn) => void openPaySlipMonth(btn.dataset.month ?? ''),
       'open-slip': (btn) => void openPaySlip(btn.dataset.id ?? ''),

@@ -78,6 +78,8 @@ export function initSnapshots(restore) {
   if (!panel) return;
   panel.hidden = !hasShell();
   if (panel.hidden) return;
+  // In the interface language at once, before the list comes.
+  paintSnapshotTexts();
   byId('data-snapshots-refresh')?.addEventListener('click', () => void refreshSnapshots());
   byId('data-snapshots-body')?.addEventListener('click', (event) => {
     const button = /** @type {HTMLElement} */ (event.target).closest('[data-snapshot]');

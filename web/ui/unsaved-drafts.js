@@ -10,6 +10,7 @@ import { loadMonthGrid } from '../hours/grid-view.js';
 import { tf, monthLabel, esc } from './format.js';
 import { byId, setHtml, setText, setVisible, delegate } from './dom.js';
 import { go } from './frame.js';
+import { mount } from './mount.js';
 
 /** @param {number | string} year */
 const monthsOfYear = (year) => Array.from({ length: 12 }, (_, i) => `${year}-${String(i + 1).padStart(2, '0')}`);
@@ -85,6 +86,7 @@ export function renderUnsavedHint(id, months) {
  * @param {string} month YYYY-MM
  */
 export function openGridOn(month) {
+  mount('hours', { render: false });
   const select = /** @type {HTMLSelectElement | null} */ (byId('grid-month'));
   if (!select) return;
   select.value = month;
