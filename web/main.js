@@ -63,8 +63,6 @@ const VIEWS = [
     ],
     api: salaryView.windowApi,
   },
-  // Its wiring also sets the slip being entered, which the slip operations and the salary and
-  // dashboard links set before they show it: it stays wired at start until that is apart.
   { name: 'payslip', wire: [['pay slip', payslipView.initPaySlip]], api: payslipView.windowApi },
   { name: 'reserves', wire: [['reserves', reservesView.initReserves]], api: reservesView.windowApi },
   {

@@ -27,6 +27,7 @@ test('a view first shown after a change of language reads in it and shows the fi
   for (const [view, heading] of [
     ['hours', 'Meine Stunden'],
     ['salary', 'Mein Lohn'],
+    ['payslip', 'Lohnabrechnung'],
     ['reports', 'Wochenrapporte'],
     ['settings', 'Mein Profil'],
     ['data', 'Sicherung'],

@@ -619,7 +619,8 @@ function applyRate(key, rate) {
 
 /** Wires the view's controls at start. */
 export function initPaySlip() {
-  newPaySlipDraft(currentMonth());
+  // The slip being entered is not set here: the view mounts on first show, after an operation
+  // may have chosen the slip to open (its first render starts one for the current month).
   buildRows();
   const view = byId('payslip');
   if (!view) return;
