@@ -15,6 +15,17 @@ import {
   waitIdle, withFakeRuntime,
 } from './wine.mjs';
 
+/** The start-up message box, once it shows (its window is titled "Tavorin"). */
+const messageBox = () =>
+  waitFor(
+    'the message box',
+    async () => {
+      const found = await windowsTitled('Tavorin', x.display);
+      return found.length > 0 && found;
+    },
+    { timeout: 30_000 },
+  );
+
 const MESSAGE = /^Erreur au lancement de Tavorin: the Microsoft Edge WebView2 runtime is not installed\r?\n/;
 let x;
 
@@ -43,14 +54,7 @@ test('started without an error stream (a double click): one message box, then st
   // `start /unix` starts it as the desktop does: no standard handles at all.
   const app = startWine('wine', ['start', '/wait', '/unix', EXE], { display: x.display });
   try {
-    const [box] = await waitFor(
-      'the message box',
-      async () => {
-        const found = await windowsTitled('Tavorin', x.display);
-        return found.length > 0 && found;
-      },
-      { timeout: 30_000 },
-    );
+    const [box] = await messageBox();
     // While the box is up the instance holds the data folder: a second start hands over to it.
     const second = await runWine('wine', [EXE], { display: x.display, timeout: 30_000 });
     assert.equal(second.timedOut, false);
@@ -93,14 +97,7 @@ test('with a runtime registered: its library is asked for an environment on the 
     // Started by a double click, the same failure is told in a message box.
     const app = startWine('wine', ['start', '/wait', '/unix', EXE], { display: x.display });
     try {
-      const [box] = await waitFor(
-        'the message box',
-        async () => {
-          const found = await windowsTitled('Tavorin', x.display);
-          return found.length > 0 && found;
-        },
-        { timeout: 30_000 },
-      );
+      const [box] = await messageBox();
       await x11('xdotool', ['key', '--window', box, 'Return'], x.display);
       const code = await Promise.race([
         app.exited,

@@ -33,16 +33,6 @@ export function comparePaySlipWithRecord(slip) {
 }
 
 /**
- * The slips entered for a month, each with its number of marked differences.
- * @param {string} month
- */
-export function paySlipStatusOfMonth(month) {
-  return paySlips()
-    .filter((s) => s.month === month)
-    .map((s) => ({ slip: s, marks: comparePaySlipWithRecord(s).marks }));
-}
-
-/**
  * Stores a slip (a new one, or the one of the same id replaced) and saves.
  * @param {{ id?: string | null, month: string, contractIds: string[], agency?: string, lines: Record<string, number>,
  *   rates: Record<string, number>, tolerance: number }} values

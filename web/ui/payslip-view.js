@@ -38,8 +38,8 @@ const isRateLine = (key) => /** @type {readonly string[]} */ (RATE_LINES).includ
 /** @param {string} key */
 const lineName = (key) => t(`payslip.line.${key}`);
 
-/** @param {number} key @param {string} line */
-const amountText = (key, line) => (isHourLine(line) ? h(key) : chf(key));
+/** @param {number} n @param {string} line */
+const amountText = (n, line) => (isHourLine(line) ? h(n) : chf(n));
 
 /** A percent with two or three decimals in the interface locale. @param {number} n */
 function percent(n) {
@@ -236,13 +236,17 @@ export function statusText(c) {
 }
 
 /**
- * The status of each slip of a month, in words; "" when none was entered.
+ * Each slip of a month with its result in words and its count of differences; null when none
+ * was entered.
  * @param {string} month
  */
 export function monthSlipStatus(month) {
   const slips = paySlips().filter((s) => s.month === month);
   if (!slips.length) return null;
-  return slips.map((s) => ({ slip: s, text: statusText(comparePaySlipWithRecord(s)) }));
+  return slips.map((s) => {
+    const c = comparePaySlipWithRecord(s);
+    return { slip: s, text: statusText(c), marks: c.marks };
+  });
 }
 
 // --- The view

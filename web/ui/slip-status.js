@@ -3,9 +3,8 @@
 // and matched (the salary view's months, the dashboard's month), and the salary view's agency
 // choice, since each agency issues its own slip.
 import { data } from '../app/record.js';
-import { salaryMonth, salaryAgency, setSalaryAgency, dashboardPeriodMode } from '../app/view-state.js';
+import { salaryMonth, salaryAgency, setSalaryAgency, dashboardPeriodMode, dashboardSelectedMonth } from '../app/view-state.js';
 import { contractAgencies } from '../app/figures.js';
-import { dashboardSelectedMonth } from '../app/view-state.js';
 import { requestRender } from '../app/redraw.js';
 import { t, tf, esc, monthLabel } from './format.js';
 import { byId, setHtml, setFieldValue, delegate } from './dom.js';
@@ -23,8 +22,8 @@ function monthLines(month, lineKey) {
     return `<p class="slip-status-line">${esc(tf(lineKey, { month: monthLabel(month), status }))} <button type="button" class="btn btn-small" data-action="enter-slip" data-month="${esc(month)}">${esc(t('payslip.enter'))}</button></p>`;
   }
   return found
-    .map(({ slip, text }) => {
-      const marked = text !== t('payslip.status.ok') && text !== t('payslip.status.empty');
+    .map(({ slip, text, marks }) => {
+      const marked = marks > 0;
       return (
         `<p class="slip-status-line${marked ? ' slip-status-marked' : ''}">${esc(tf(lineKey, { month: monthLabel(month), status: text }))} ` +
         `<button type="button" class="btn btn-small" data-action="open-slip" data-id="${esc(slip.id)}">${esc(tf('salary.slipOpen', { month: monthLabel(month) }))}</button></p>`
