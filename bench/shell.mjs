@@ -59,13 +59,23 @@ function buildBare() {
 
 // The page marks the end of its first complete render with this name.
 const FIRST_RENDER_MARK = 'tavorin-first-render';
+// ...and the end of the first frame painted after it: the first view on screen.
+const FIRST_PAINT_MARK = 'tavorin-first-paint';
 
 // Runs in the page after its first load: the navigation timing once the load event has ended,
 // and the first-render mark once the page's start-up has settled (none on the bare page).
 const TIMING_SCRIPT = `
   const entry = () => performance.getEntriesByType('navigation')[0];
   while (!(entry()?.loadEventEnd > 0)) await new Promise((r) => setTimeout(r, 5));
-  if (window.tavorinStarted) await window.tavorinStarted;
+  let shown = null;
+  if (window.tavorinStarted) {
+    await window.tavorinStarted;
+    while (!performance.getEntriesByName('${FIRST_PAINT_MARK}')[0]) await new Promise((r) => setTimeout(r, 5));
+  } else {
+    // A page without the mark: the first frame painted after this script runs (an upper bound).
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    shown = performance.now();
+  }
   const n = entry();
   return {
     timeOrigin: performance.timeOrigin,
@@ -73,6 +83,7 @@ const TIMING_SCRIPT = `
     domContentLoaded: n.domContentLoadedEventEnd,
     loadEventEnd: n.loadEventEnd,
     firstRender: performance.getEntriesByName('${FIRST_RENDER_MARK}')[0]?.startTime ?? null,
+    firstPaint: performance.getEntriesByName('${FIRST_PAINT_MARK}')[0]?.startTime ?? shown,
     days: window.data?.days?.length ?? null,
   };
 `;
@@ -126,7 +137,7 @@ async function measure(program) {
   ]);
   const result = JSON.parse(text);
   if (result.error) throw new Error(`${program.name}: ${result.error}`);
-  const { timeOrigin, responseEnd, domContentLoaded, loadEventEnd, firstRender, days } = result.value;
+  const { timeOrigin, responseEnd, domContentLoaded, loadEventEnd, firstRender, firstPaint, days } = result.value;
   await sleep(SETTLE_MS);
   const memory = { app: 0, web: 0, network: 0, other: 0 };
   for (const p of groupMembers(app.child.pid)) memory[role(p.name, p.pid, app.child.pid)] += p.hwmKb;
@@ -134,11 +145,13 @@ async function measure(program) {
   await exitOf(app, program.name, 60_000);
   const toLoad = timeOrigin + loadEventEnd - started;
   const toMark = firstRender === null ? null : timeOrigin + firstRender - started;
+  const toPaint = firstPaint === null ? null : timeOrigin + firstPaint - started;
   return {
     // Whichever comes later: the page is only ready once both have happened.
     startup: Math.max(toLoad, toMark ?? 0),
     toLoad,
     toMark,
+    toPaint,
     toNavigation: timeOrigin - started,
     response: responseEnd,
     domContentLoaded,
@@ -224,13 +237,13 @@ async function main() {
 
     console.log(`Start-up and memory: ${RUNS} runs each after one warm-up, WebKitGTK ${webkit}, settle ${SETTLE_MS} ms.`);
     console.log('start-up: process spawn to the later of the load event\'s end and the first-render mark');
-    console.log('  (the page\'s first complete render); median ms [min]; spawn to the mark and spawn to the');
-    console.log('  load event\'s end; then, from the navigation start: the page received, DOMContentLoaded');
-    console.log('  ended, the load event ended');
+    console.log('  (the page\'s first complete render); median ms [min]; spawn to the mark, to the load');
+    console.log('  event\'s end and to the view shown (the first frame painted after that render); then,');
+    console.log('  from the navigation start: the page received, DOMContentLoaded ended, the load event ended');
     console.log('memory: peak resident set (VmHWM) summed over the process group; median MB');
     const pad = (s, n) => String(s).padStart(n);
     console.log(
-      `${'program'.padEnd(22)}${pad('start-up', 14)}${pad('mark', 7)}${pad('load', 7)}${pad('to nav.', 9)}${pad('page', 7)}${pad('DCL', 7)}${pad('load', 7)}` +
+      `${'program'.padEnd(22)}${pad('start-up', 14)}${pad('mark', 7)}${pad('load', 7)}${pad('shown', 7)}${pad('to nav.', 9)}${pad('page', 7)}${pad('DCL', 7)}${pad('load', 7)}` +
         `${pad('app', 9)}${pad('web', 9)}${pad('network', 9)}${pad('sum', 9)}`,
     );
     const summary = new Map();
@@ -238,6 +251,7 @@ async function main() {
       const s = {
         startup: median(p.runs.map((r) => r.startup)),
         toMark: p.runs.every((r) => r.toMark !== null) ? median(p.runs.map((r) => r.toMark)) : null,
+        toPaint: p.runs.every((r) => r.toPaint !== null) ? median(p.runs.map((r) => r.toPaint)) : null,
         toLoad: median(p.runs.map((r) => r.toLoad)),
         best: Math.min(...p.runs.map((r) => r.startup)),
         toNavigation: median(p.runs.map((r) => r.toNavigation)),
@@ -253,6 +267,7 @@ async function main() {
       console.log(
         `${p.name.padEnd(22)}${pad(`${s.startup.toFixed(0)} [${s.best.toFixed(0)}]`, 14)}` +
           `${pad(s.toMark === null ? '—' : s.toMark.toFixed(0), 7)}${pad(s.toLoad.toFixed(0), 7)}` +
+          `${pad(s.toPaint === null ? '—' : s.toPaint.toFixed(0), 7)}` +
           `${pad(s.toNavigation.toFixed(0), 9)}${pad(s.response.toFixed(0), 7)}` +
           `${pad(s.domContentLoaded.toFixed(0), 7)}${pad(s.navigationToLoad.toFixed(0), 7)}` +
           `${pad(mb(s.app), 9)}${pad(mb(s.web), 9)}${pad(mb(s.network), 9)}${pad(mb(s.sum), 9)}`,

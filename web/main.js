@@ -112,9 +112,33 @@ async function start() {
   const restored = takeRestoreNote();
   if (restored) startPart(null, 'restore note', () => dataView.reportRestore(restored));
   document.documentElement.dataset.started = '1';
+  reveal();
   // The first view is complete: the start-up benchmark measures up to here.
   performance.mark('tavorin-first-render');
-  requestAnimationFrame(() => setTimeout(() => startPart(null, 'month choices', completeMonthChoices), 0));
+  // Once that frame is painted: the mark of the first view on screen (reported beside it), then
+  // the month choices' whole lists.
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      performance.mark('tavorin-first-paint');
+      startPart(null, 'month choices', completeMonthChoices);
+      markShown();
+    }, 0),
+  );
+}
+
+/** @type {() => void} */
+let markShown = () => {};
+// Settles once the first view is on screen and start-up's last step has run (or start-up failed).
+/** @type {any} */ (window).tavorinShown = new Promise((resolve) => {
+  markShown = () => resolve(undefined);
+});
+
+/** Shows the views, which stay out of the layout until the first render (see app.css). */
+function reveal() {
+  if (document.documentElement.dataset.shown) return;
+  document.documentElement.dataset.shown = '1';
+  // It measures its room, which it had none of before.
+  dashboardView.fitSlogan();
 }
 
 const { chf, h, monthLabel, dayName, currentMonth, esc, t, localeForLang } = fmt;
@@ -186,4 +210,8 @@ for (const name of /** @type {const} */ (['salaryMonth', 'dashboardPeriodMode', 
 }
 
 // Settles once the page is wired and drawn (inside the shell, after the durable copy arrived).
-/** @type {any} */ (window).tavorinStarted = start().catch((err) => console.error('Tavorin: start-up failed', err));
+/** @type {any} */ (window).tavorinStarted = start().catch((err) => {
+  console.error('Tavorin: start-up failed', err);
+  reveal();
+  markShown();
+});

@@ -92,5 +92,8 @@ export async function openPage(browser, url, opts = {}) {
     }, opts.storage);
   }
   await page.goto(url);
+  // Start-up ends once the first view is painted (the month choices get their whole lists
+  // then): every test begins from there.
+  await page.evaluate(() => /** @type {any} */ (window).tavorinShown);
   return { context, page, errors, dialogs };
 }

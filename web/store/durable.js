@@ -30,8 +30,17 @@ export function hasShell() {
 export async function shellCall(cmd, args = {}) {
   const invoke = invoker();
   if (!invoke) return { ok: false, code: 'no-shell', detail: '' };
+  return answerOf(() => invoke(cmd, args));
+}
+
+/**
+ * A shell answer as a result; a refusal or failure reads as a failure result.
+ * @param {() => Promise<any>} call
+ * @returns {Promise<any>}
+ */
+async function answerOf(call) {
   try {
-    const result = await invoke(cmd, args);
+    const result = await call();
     return result && typeof result === 'object' ? result : { ok: false, code: 'other', detail: 'no answer' };
   } catch (err) {
     return { ok: false, code: 'other', detail: String(/** @type {any} */ (err)?.message ?? err) };
@@ -44,7 +53,9 @@ export async function shellCall(cmd, args = {}) {
  */
 export async function loadDurableCopy() {
   if (!hasShell()) return null;
-  const result = await shellCall('app|record_load');
+  // The shell asks for the record as the page begins to load; its answer is taken once.
+  const early = /** @type {any} */ (globalThis).__TAVORIN__.takeStartRecord;
+  const result = typeof early === 'function' ? await answerOf(early) : await shellCall('app|record_load');
   if (!result.ok) return { text: null, problem: { code: result.code, detail: result.detail } };
   const problem = result.problem && typeof result.problem === 'object' ? result.problem : null;
   return {

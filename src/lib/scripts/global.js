@@ -6,9 +6,24 @@
     return;
   }
   const { invoke } = internals;
+  // The record is asked for as the page begins to load, so that the shell reads it while the
+  // page is parsed and laid out; the page's start-up takes this answer, once.
+  let startRecord;
+  try {
+    startRecord = invoke('app|record_load');
+    startRecord.catch(() => {});
+  } catch {
+    startRecord = null;
+  }
+  const takeStartRecord = () => {
+    const answer = startRecord ?? invoke('app|record_load');
+    startRecord = null;
+    return answer;
+  };
   Object.defineProperty(window, '__TAVORIN__', {
     value: Object.freeze({
       invoke,
+      takeStartRecord,
       opener: Object.freeze({
         openUrl: (url) => invoke('plugin:opener|open_url', { url: String(url) }),
       }),
