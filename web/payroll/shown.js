@@ -88,7 +88,8 @@ export const DEDUCTION_LINES = /** @type {const} */ (['ahv', 'alv', 'nbu', 'ktg'
  * - the deductions are the sum of the six deduction lines, the net is gross less deductions;
  * - the shares held (only those the agency holds back), their total, the net before allowances
  *   (net less the total held), the allowances, and the payable (net before allowances plus allowances).
- * Hours and the pension basis are rounded on their own; `missing` is a count and stays as it is.
+ * - the hours: normal and overtime hours apportioned to their total (`shownHours`).
+ * The pension basis is rounded on its own; `missing` is a count and stays as it is.
  * @param {Partial<Totals>} t
  * @param {Partial<PaymentChoices> | undefined} payment
  * @returns {ShownPay}
@@ -111,10 +112,12 @@ export function shownPay(t, payment) {
   const totalHeld = holidayHeld + thirteenthHeld;
   const netBeforeAllowances = net - totalHeld;
   const expenses = c('expenses');
+  // Every day's hours are its normal hours plus its overtime: the two lines make the total.
+  const hours = shownHours([t.normal, t.extra]);
   return {
-    hours: shownAmount(t.hours),
-    normal: shownAmount(t.normal),
-    extra: shownAmount(t.extra),
+    hours: hours.total,
+    normal: hours.lines[0],
+    extra: hours.lines[1],
     base: francs(base),
     basisWage: francs(basisWage),
     bonus: francs(bonus),

@@ -229,10 +229,10 @@ export function renderDashboardFigures(figures) {
   const d = figures.dash;
   const S = shownPay(d);
   const r = shownReserveStats(figures.reserves);
-  setText('d-hours', h(d.hours));
+  setText('d-hours', h(S.hours));
   setText('d-gross', chf(S.gross));
   setText('d-net', chf(S.net));
-  setText('d-ot', h(d.extra));
+  setText('d-ot', h(S.extra));
   setText('d-contracts', String(dashboardContractCount()));
   setText('d-base', chf(S.basisWage));
   setText('d-shares', chf(S.shares));

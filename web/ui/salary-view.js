@@ -114,7 +114,7 @@ export function renderSalaryFigures(figures) {
   renderUnsavedHint('s-drafts', salaryMonth ? monthsWithUnsavedEntries([salaryMonth]) : unsavedMonthsOfAllPeriods());
 
   setText('s-base', chf(S.base));
-  setText('s-extra-hours', h(T.extra));
+  setText('s-extra-hours', h(S.extra));
   setText('s-bonus', chf(S.bonus));
   setText('s-hol', chf(S.holiday));
   setText('s-public', chf(S.public));
@@ -122,7 +122,7 @@ export function renderSalaryFigures(figures) {
   setText('tavorin-net-expenses-summary', plus(S.expenses));
   setText('s-big', chf(S.payable));
 
-  setText('s-detail-hours', h(T.hours));
+  setText('s-detail-hours', h(S.hours));
   setText('s-detail-basis', chf(S.basisWage));
   setText('s-detail-holiday', chf(S.holiday));
   setText('s-detail-public', chf(S.public));
