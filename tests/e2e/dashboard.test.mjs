@@ -89,8 +89,9 @@ test('reference month: cards, situation, reserves, chart and ring in fr-CH, de-C
   ];
   for (const c of cases) {
     const { page, errors, context } = await open(c.lang, REFERENCE);
+    // The gross as the salary view's pay slip adds it: 7,328.81 + (955.68 + 203.01 + 707.01) + 436.81.
     const [gross, net, bonus, basis, holiday, thirteenth, zero, netSep, shares] = await chf(page, c.locale, [
-      9631.31461, 8056.34436, 436.81461, 7328.807, 955.676493, 707.008077, 0, 8056.34436, 1865.693,
+      9631.32, 8056.34, 436.81461, 7328.807, 955.676493, 707.008077, 0, 8056.34436, 1865.7,
     ]);
     const figures = {};
     for (const id of ['d-hours', 'd-gross', 'd-net', 'd-ot', 'd-contracts', 'd-bonus', 'd-base', 'd-shares', 'd-gross-total', 'd-net-est',
@@ -185,7 +186,8 @@ test('the situation card adds up to the cent: basis, shares and overtime supplem
     return s;
   };
   const september = await check('September');
-  assert.deepEqual(september.parts.map((p) => p.cents), [732881, 186569, 43681]);
+  // Each line to the cent on its own: the shares are 955.68 + 203.01 + 707.01.
+  assert.deepEqual(september.parts.map((p) => p.cents), [732881, 186570, 43681]);
   assert.match(await page.locator('#d-shares-held').innerText(), /Ferien als Rückstellung behalten/);
 
   await page.selectOption('#dashboard-month', '2026-10');
@@ -196,9 +198,46 @@ test('the situation card adds up to the cent: basis, shares and overtime supplem
   await page.selectOption('#dashboard-period-mode', 'year');
   const year = await check('year 2026');
   assert.equal(await page.locator('.dash-situation h2').innerText(), 'Ihre Situation im Jahr', 'the card names its period');
-  assert.equal(year.total, september.total + oct.total);
+  // The year rounds its own lines, as every period does: it differs from the sum of its months by
+  // the rounding of its three lines at most, never by more.
+  assert.ok(Math.abs(year.total - (september.total + oct.total)) <= 3, `${year.total} against ${september.total} + ${oct.total}`);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+/**
+ * Hours as shown ("81,67 h", "1’234.5 h") in hundredths of an hour.
+ * @param {string} text
+ */
+const hundredths = (text) => {
+  const m = /^([\d\s\u00a0\u202f'’.,]+?)(?:[.,](\d{1,2}))? h$/.exec(text.trim());
+  assert.ok(m, `hours: ${text}`);
+  return Number(m[1].replace(/\D/g, '')) * 100 + Number((m[2] ?? '').padEnd(2, '0'));
+};
+
+test('the month reads the same on the dashboard and in the salary view, and the ring\'s two lines make its total', async () => {
+  // Hours typed in minutes: 5 × 9:20 (1:40 beyond 45 h), then 5 × 7:20 — 81.6667 normal and 1.6667
+  // overtime hours, 83.3333 in all: rounded on its own, each line would show 81.67 + 1.67 = 83.34.
+  const odd = { ...contract('c1', '2026-09-01', '2026-09-30'), rate: 31.15 };
+  const days = [
+    ...['07', '08', '09', '10', '11'].map((d) => day(`2026-09-${d}`, 9 + 20 / 60)),
+    ...['14', '15', '16', '17', '18'].map((d) => day(`2026-09-${d}`, 7 + 20 / 60)),
+  ];
+  for (const lang of ['fr', 'de', 'it']) {
+    const { page, errors, context } = await open(lang, { contracts: [odd], days });
+    const s = await situation(page);
+    assert.equal(s.parts.reduce((a, p) => a + p.cents, 0), s.total, `${lang}: the situation adds up`);
+    const [total, normal, extra, hours, ot] = await Promise.all(['d-total-hours', 'd-normal-hours', 'd-extra-hours', 'd-hours', 'd-ot'].map((id) => text(page, id)));
+    assert.equal(hundredths(total), 8333, `${lang}: 83 h 20 in all`);
+    assert.equal(hundredths(normal) + hundredths(extra), hundredths(total), `${lang}: ${normal} + ${extra} = ${total}`);
+    assert.deepEqual([hours, ot], [total, extra], `${lang}: the cards show the ring's figures`);
+    const dash = await Promise.all(['d-gross', 'd-net'].map((id) => text(page, id)));
+    await page.click('#sidebar [data-view="salary"]');
+    const salary = await Promise.all(['s-gross', 's-net', 's-detail-hours', 's-extra-hours'].map((id) => text(page, id)));
+    assert.deepEqual(salary, [...dash, hours, ot], `${lang}: the salary view shows the same month alike`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
 });
 
 /** A stored grid draft of typed hours, as the hours grid keeps one per month. */

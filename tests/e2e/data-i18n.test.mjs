@@ -17,7 +17,7 @@ const LANGS = {
   fr: {
     backup: 'Tavorin_sauvegarde.json',
     csv: 'Tavorin_heures.csv',
-    header: 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF',
+    header: 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF;Repas CHF;Déplacements CHF;Autres indemnités CHF',
     erase: 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur cet ordinateur ?',
     eraseButton: 'Effacer',
     restoreButton: 'Remplacer',
@@ -29,7 +29,7 @@ const LANGS = {
   de: {
     backup: 'Tavorin_Sicherung.json',
     csv: 'Tavorin_Stunden.csv',
-    header: 'Datum;Agentur;Stunden;Normalstunden;Überstunden;Ansatz CHF;Brutto CHF',
+    header: 'Datum;Agentur;Stunden;Normalstunden;Überstunden;Ansatz CHF;Brutto CHF;Verpflegung CHF;Fahrtkosten CHF;Weitere Spesen CHF',
     erase: 'Alle auf diesem Computer gespeicherten Verträge, Stunden und Einstellungen löschen?',
     eraseButton: 'Löschen',
     restoreButton: 'Ersetzen',
@@ -41,7 +41,7 @@ const LANGS = {
   it: {
     backup: 'Tavorin_backup.json',
     csv: 'Tavorin_ore.csv',
-    header: 'Data;Agenzia;Ore;Ore normali;Straordinari;Tariffa CHF;Lordo CHF',
+    header: 'Data;Agenzia;Ore;Ore normali;Straordinari;Tariffa CHF;Lordo CHF;Pasti CHF;Trasferte CHF;Altri rimborsi CHF',
     erase: 'Cancellare tutti i contratti, le ore e le impostazioni salvati su questo computer?',
     eraseButton: 'Cancella',
     restoreButton: 'Sostituisci',
@@ -77,7 +77,7 @@ for (const [lang, want] of Object.entries(LANGS)) {
     assert.equal((await downloadFrom(page, '#tavorin-pc-update-backup')).name, want.backup);
     const csv = await downloadFrom(page, '#data-csv');
     assert.equal(csv.name, want.csv);
-    assert.deepEqual(csv.text.slice(1).split('\r\n'), [want.header, '2026-09-14;Baumont AG;8;8;0;35.5;284']);
+    assert.deepEqual(csv.text.slice(1).split('\r\n'), [want.header, '2026-09-14;Baumont AG;8;8;0;35.50;284.00;0.00;0.00;0.00']);
 
     // From here on a stand-in for the desktop shell records the confirming buttons the page names.
     await page.evaluate(() => {

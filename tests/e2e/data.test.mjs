@@ -188,11 +188,14 @@ test('an unreadable file or a refused storage write changes nothing stored and s
   await context.close();
 });
 
-test('hours export: BOM, CR LF, the day figures unrounded, ";" replaced', async () => {
+test('hours export: BOM, CR LF, hours as typed, amounts to the cent, the allowances last, ";" replaced', async () => {
+  const worked = (date, hours) => ({ date, hours, note: '', contractId: 'c1', mealEligible: true, travelEligible: true, otherEligible: true });
   const record = {
     ...RECORD,
     contracts: [{ ...CONTRACT, agency: 'Baumont; AG' }],
-    days: [...RECORD.days, { date: '2026-08-31', hours: 4, note: '', contractId: 'gone', mealEligible: true, travelEligible: true, otherEligible: true }],
+    // 40.3 h by Thursday, then 5.3 h: the engine splits Friday into 4.700000000000003 + 0.5999999999999996.
+    days: [...RECORD.days, worked('2026-09-16', 12.4), worked('2026-09-17', 12.4), worked('2026-09-18', 5.3),
+      { date: '2026-08-31', hours: 4, note: '', contractId: 'gone', mealEligible: true, travelEligible: true, otherEligible: true }],
   };
   const { page, context } = await openPage(browser, server.url, { time: TIME, storage: { [STORE]: JSON.stringify(record) } });
   await openData(page);
@@ -200,10 +203,14 @@ test('hours export: BOM, CR LF, the day figures unrounded, ";" replaced', async 
   assert.equal(name, 'Tavorin_heures.csv');
   assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
   assert.deepEqual(bytes.subarray(3).toString('utf8').split('\r\n'), [
-    'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF',
-    '2026-08-31;;4;4;0;;0',
-    '2026-09-14;Baumont, AG;8;8;0;35.5;284',
-    '2026-09-15;Baumont, AG;7.5;7.5;0;35.5;266.25',
+    'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF;Repas CHF;Déplacements CHF;Autres indemnités CHF',
+    '2026-08-31;;4;4;0;;0.00;0.00;0.00;0.00',
+    '2026-09-14;Baumont, AG;8;8;0;35.50;284.00;12.00;0.00;0.00',
+    '2026-09-15;Baumont, AG;7.5;7.5;0;35.50;266.25;0.00;0.00;0.00',
+    '2026-09-16;Baumont, AG;12.4;12.4;0;35.50;440.20;12.00;0.00;0.00',
+    '2026-09-17;Baumont, AG;12.4;12.4;0;35.50;440.20;12.00;0.00;0.00',
+    // 5.3 h × 35.50 = 188.15, plus 0.6 h of supplement at 7.664 CHF/h (25 % of the overtime basis): 192.7484.
+    '2026-09-18;Baumont, AG;5.3;4.7;0.6;35.50;192.75;12.00;0.00;0.00',
   ]);
   await context.close();
 });

@@ -21,6 +21,9 @@ function referenceMonthDays() {
 // The reference month's shares.
 const HOLIDAY = 955.676493;
 const THIRTEENTH = 707.008077;
+// The total balance is the sum of the two balances as shown: 955.68 + 707.01 (the exact sum
+// would round to 1,662.68).
+const SHOWN_TOTAL = 1662.69;
 const reference = (over = {}) => ({ contracts: [contract('c1', '2026-09-01', '2026-09-30')], days: referenceMonthDays(), ...over });
 
 /** Opens the reserves page; dialogs are answered by `answer`. */
@@ -49,7 +52,7 @@ const historyRows = (page) =>
 test('a vacation request of 500: requested, then paid, back to requested, then deleted', async () => {
   const answers = [false, true];
   const { page, dialogs, errors, context } = await openReserves(reference(), { answer: () => answers.shift() });
-  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 0, 0, HOLIDAY, THIRTEENTH, 0, 0, THIRTEENTH, HOLIDAY + THIRTEENTH]));
+  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 0, 0, HOLIDAY, THIRTEENTH, 0, 0, THIRTEENTH, SHOWN_TOTAL]));
   assert.deepEqual(await historyRows(page), [['Aucune demande enregistrée.']]);
 
   await page.fill('#reserve-date', '2026-09-20');
@@ -58,7 +61,7 @@ test('a vacation request of 500: requested, then paid, back to requested, then d
   await page.fill('#reserve-amount', '500');
   await page.fill('#reserve-note', '  par e-mail  ');
   await page.click('#reserve-form button[type="submit"]');
-  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 500, 0, HOLIDAY, THIRTEENTH, 0, 0, THIRTEENTH, HOLIDAY + THIRTEENTH]));
+  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 500, 0, HOLIDAY, THIRTEENTH, 0, 0, THIRTEENTH, SHOWN_TOTAL]));
   assert.deepEqual(await historyRows(page), [['2026-09-20', 'Baumont AG', 'Vacances', await chf(page, 500), 'Demandé', 'par e-mail', 'Marquer versé Supprimer']]);
   assert.equal(await page.inputValue('#reserve-amount'), '', 'the form is emptied');
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('tavorin-v6-test-vierge')).reserveRequests);
@@ -67,13 +70,14 @@ test('a vacation request of 500: requested, then paid, back to requested, then d
   ]);
 
   await page.click('#reserve-history button:has-text("Marquer versé")');
-  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 500, 500, HOLIDAY - 500, THIRTEENTH, 0, 0, THIRTEENTH, HOLIDAY - 500 + THIRTEENTH]));
+  assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 500, 500, HOLIDAY - 500, THIRTEENTH, 0, 0, THIRTEENTH, SHOWN_TOTAL - 500]));
   assert.equal(await text(page, 'r-holiday-balance'), await chf(page, 455.68));
-  assert.equal(await text(page, 'r-total-balance'), await chf(page, 1162.68));
+  // 455.68 + 707.01, as shown.
+  assert.equal(await text(page, 'r-total-balance'), await chf(page, 1162.69));
   assert.deepEqual((await historyRows(page))[0].slice(4), ['Versé', 'par e-mail', 'Remettre en attente Supprimer']);
   const summary = await page.$$eval('#reserve-contract-summary tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim())));
   assert.deepEqual(summary, [[
-    'Baumont AG\n2026-09-01 → 2026-09-30', await chf(page, HOLIDAY), await chf(page, 500), await chf(page, THIRTEENTH), await chf(page, 0), await chf(page, 1162.68),
+    'Baumont AG\n2026-09-01 → 2026-09-30', await chf(page, HOLIDAY), await chf(page, 500), await chf(page, THIRTEENTH), await chf(page, 0), await chf(page, 1162.69),
   ]]);
   await page.click('#sidebar [data-view="dashboard"]');
   assert.equal(await text(page, 'd-holiday-balance'), await chf(page, 455.68));
@@ -103,7 +107,8 @@ test('a paid 13th-month request above the earned share gives a negative balance'
   await page.click('#reserve-form button[type="submit"]');
   assert.equal(await text(page, 'r-13-balance'), await chf(page, -92.99));
   assert.equal(await text(page, 'r-13-paid'), await chf(page, 800));
-  assert.equal(await text(page, 'r-total-balance'), await chf(page, HOLIDAY + THIRTEENTH - 800));
+  // 955.68 − 92.99, as shown.
+  assert.equal(await text(page, 'r-total-balance'), await chf(page, 862.69));
   assert.equal((await historyRows(page))[0][4], 'Versé');
   await context.close();
 });
@@ -212,4 +217,37 @@ test('the page in German and Italian: headings, choices, row texts, empty tables
     assert.equal(await page.locator('#reserve-contract-summary').innerText(), c.noContracts);
     await context.close();
   }
+});
+
+test('every balance shown is made of the amounts shown with it, globally, by contract and on the dashboard', async () => {
+  // Two contracts of odd figures and paid requests with cents.
+  const other = { ...contract('c2', '2026-08-01', '2026-08-31', 'Khronos'), rate: 31.15 };
+  const record = reference({
+    contracts: [contract('c1', '2026-09-01', '2026-09-30'), other],
+    days: [...referenceMonthDays(), day('2026-08-10', 7 + 20 / 60, 'c2'), day('2026-08-11', 9.35, 'c2'), day('2026-08-12', 3.1, 'c2')],
+    reserveRequests: [
+      { id: 'r1', date: '2026-09-20', type: 'holiday', contractId: 'c1', amount: 100.1, status: 'paid', note: '' },
+      { id: 'r2', date: '2026-09-19', type: 'holiday', contractId: 'c2', amount: 0.2, status: 'paid', note: '' },
+      { id: 'r3', date: '2026-09-18', type: 'thirteenth', contractId: 'c2', amount: 10.05, status: 'paid', note: '' },
+      { id: 'r4', date: '2026-09-17', type: 'thirteenth', contractId: 'c1', amount: 50, status: 'requested', note: '' },
+    ],
+  });
+  const { page, errors, context } = await openReserves(record);
+  const cents = (t) => (/[-−]/.test(t) ? -1 : 1) * Number(t.replace(/\D/g, ''));
+  const v = Object.fromEntries(Object.entries(await figures(page)).map(([k, t]) => [k, cents(t)]));
+  assert.equal(v['r-holiday-balance'], v['r-holiday-earned'] - v['r-holiday-paid'], JSON.stringify(v));
+  assert.equal(v['r-13-balance'], v['r-13-earned'] - v['r-13-paid'], JSON.stringify(v));
+  assert.equal(v['r-total-balance'], v['r-holiday-balance'] + v['r-13-balance'], JSON.stringify(v));
+  const rows = await page.$$eval('#reserve-contract-summary tr', (trs) => trs.map((r) => [...r.cells].slice(1).map((c) => c.innerText.trim())));
+  assert.equal(rows.length, 2);
+  for (const row of rows) {
+    const [he, hp, te, tp, balance] = row.map(cents);
+    assert.equal(balance, he - hp + (te - tp), row.join(' | '));
+  }
+  const shown = Object.fromEntries(Object.entries(await figures(page)).map(([k, t]) => [k, t]));
+  await page.click('#sidebar [data-view="dashboard"]');
+  const dash = await Promise.all(['d-holiday-copy', 'd-holiday-demand', 'd-holiday-balance', 'd-13-copy', 'd-13-demand', 'd-13-balance'].map((id) => text(page, id)));
+  assert.deepEqual(dash, ['r-holiday-earned', 'r-holiday-requested', 'r-holiday-balance', 'r-13-earned', 'r-13-requested', 'r-13-balance'].map((id) => shown[id]));
+  assert.deepEqual(errors, []);
+  await context.close();
 });

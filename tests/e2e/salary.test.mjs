@@ -29,6 +29,11 @@ const REF = {
   ahv: 510.45967, alv: 105.94446, nbu: 275.4556, ktg: 38.52526, vollzug: 38.52526, bvgBasis: 6060.6, bvg: 606.06,
 };
 
+// The same month as a pay slip writes it: each line to the cent, each total the sum of its lines.
+// Gross 7,328.81 + 955.68 + 203.01 + 707.01 + 436.81 (9,194.51 at the normal rate); deductions
+// 510.46 + 105.94 + 275.46 + 38.53 + 38.53 + 606.06; net = gross − deductions; held 955.68 + 707.01.
+const SHOWN = { gross: 9631.32, base: 9194.51, deductions: 1574.98, net: 8056.34, held: 1662.69, payable: 6393.65 };
+
 const open = (lang, record, opts = {}) =>
   openPage(browser, server.url, {
     time: NOW,
@@ -71,25 +76,25 @@ test('reference month in fr-CH and de-CH: cards, breakdown, pay-slip lines with 
     const { page, errors, context } = await openSalary(c.lang, REFERENCE);
     const chf = formatter(page, c.locale);
     const expected = {
-      's-gross': await chf(REF.gross),
-      's-ded': await chf(REF.deductions),
-      's-net': await chf(REF.net),
-      's-payable': await chf(REF.payable),
-      's-base': await chf(REF.base),
+      's-gross': await chf(SHOWN.gross),
+      's-ded': await chf(SHOWN.deductions),
+      's-net': await chf(SHOWN.net),
+      's-payable': await chf(SHOWN.payable),
+      's-base': await chf(SHOWN.base),
       's-extra-hours': '57 h',
       's-bonus': await chf(REF.bonus),
       's-hol': await chf(REF.holiday),
       's-public': await chf(REF.public),
       's-13': await chf(REF.thirteenth),
       'tavorin-net-expenses-summary': `+ ${await chf(0)}`,
-      's-big': await chf(REF.payable),
+      's-big': await chf(SHOWN.payable),
       's-detail-hours': '259 h',
       's-detail-basis': await chf(REF.basisWage),
       's-detail-holiday': await chf(REF.holiday),
       's-detail-public': await chf(REF.public),
       's-detail-13': await chf(REF.thirteenth),
       's-detail-ot': await chf(REF.bonus),
-      's-detail-gross': await chf(REF.gross),
+      's-detail-gross': await chf(SHOWN.gross),
       's-detail-ahv': `- ${await chf(REF.ahv)}`,
       's-detail-alv': `- ${await chf(REF.alv)}`,
       's-detail-nbu': `- ${await chf(REF.nbu)}`,
@@ -97,14 +102,14 @@ test('reference month in fr-CH and de-CH: cards, breakdown, pay-slip lines with 
       's-detail-vollzug': `- ${await chf(REF.vollzug)}`,
       's-detail-bvg-basis': await chf(REF.bvgBasis),
       's-detail-bvg': `- ${await chf(REF.bvg)}`,
-      's-detail-deductions': `- ${await chf(REF.deductions)}`,
+      's-detail-deductions': `- ${await chf(SHOWN.deductions)}`,
       's-detail-holiday-held': await chf(REF.holiday),
       's-detail-13-held': await chf(REF.thirteenth),
-      's-detail-reserves': await chf(REF.holiday + REF.thirteenth),
-      's-detail-net': await chf(REF.net),
-      'tavorin-net-before': await chf(REF.payable),
+      's-detail-reserves': await chf(SHOWN.held),
+      's-detail-net': await chf(SHOWN.net),
+      'tavorin-net-before': await chf(SHOWN.payable),
       'tavorin-net-expenses': `+ ${await chf(0)}`,
-      's-detail-payable': await chf(REF.payable),
+      's-detail-payable': await chf(SHOWN.payable),
       'salary-period-label': c.period,
     };
     const ids = Object.keys(expected);
@@ -158,11 +163,12 @@ test('vacation paid with the wage raises the payable by the vacation share, is s
   const { page, context } = await openSalary('fr', REFERENCE);
   const chf = formatter(page, 'fr-CH');
   await page.selectOption('#p-holiday', 'paid');
-  const raised = await chf(REF.payable + REF.holiday);
+  // The shown payable rises by the shown vacation line (955.68).
+  const raised = await chf(SHOWN.payable + 955.68);
   assert.deepEqual(await texts(page, ['s-payable', 's-big', 's-detail-payable', 'tavorin-net-before']), [raised, raised, raised, raised]);
   assert.equal(await text(page, 's-detail-holiday-held'), await chf(0));
   assert.equal(await text(page, 's-detail-reserves'), await chf(REF.thirteenth));
-  assert.equal(await text(page, 's-net'), await chf(REF.net), 'the theoretical net does not move');
+  assert.equal(await text(page, 's-net'), await chf(SHOWN.net), 'the theoretical net does not move');
   assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('tavorin-v6-test-vierge')).payment.holiday), 'paid');
 
   await page.reload();
@@ -171,7 +177,7 @@ test('vacation paid with the wage raises the payable by the vacation share, is s
   assert.equal(await text(page, 's-payable'), raised);
 
   await page.selectOption('#p-13', 'paid');
-  assert.equal(await text(page, 's-payable'), await chf(REF.net), 'both paid: payable = net (no allowances)');
+  assert.equal(await text(page, 's-payable'), await chf(SHOWN.net), 'both paid: payable = net (no allowances)');
   assert.equal(await text(page, 's-detail-reserves'), await chf(0));
   await context.close();
 });
@@ -184,13 +190,14 @@ test('"Tout afficher", "Mois en cours" and the month choice select the days comp
   const { page, context } = await openSalary('fr', record);
   const chf = formatter(page, 'fr-CH');
   assert.equal(await page.inputValue('#salary-month'), '2026-09');
-  assert.equal(await text(page, 's-gross'), await chf(REF.gross));
+  assert.equal(await text(page, 's-gross'), await chf(SHOWN.gross));
 
   await page.click('#salary-all');
   assert.equal(await text(page, 'salary-period-label'), 'Calcul cumulé de toutes les journées enregistrées.');
   assert.equal(await page.inputValue('#salary-month'), '');
   assert.equal(await page.$eval('#salary-month', (s) => s.selectedOptions[0].textContent), 'Toutes les périodes');
-  assert.equal(await text(page, 's-gross'), await chf(REF.gross + 284));
+  // May's lines make 284.00 (226.37 + 29.52 + 6.27 + 21.84 at the normal rate, no overtime).
+  assert.equal(await text(page, 's-gross'), await chf(SHOWN.gross + 284));
   assert.equal(await text(page, 's-detail-hours'), '267 h');
   assert.deepEqual(await page.$$eval('#tavorin-extras-body tr td:first-child strong', (els) => els.map((e) => e.textContent)), ['Khronos', 'Baumont AG']);
 
@@ -200,7 +207,7 @@ test('"Tout afficher", "Mois en cours" and the month choice select the days comp
 
   await page.click('#salary-current');
   assert.equal(await page.inputValue('#salary-month'), '2026-09');
-  assert.equal(await text(page, 's-gross'), await chf(REF.gross));
+  assert.equal(await text(page, 's-gross'), await chf(SHOWN.gross));
   await context.close();
 });
 
@@ -287,6 +294,71 @@ test('no saved days: zero amounts, the empty line, and the period line in each l
     assert.deepEqual(await page.$$eval('.payslip-block:has(#s-detail-ahv) dt', (els) => els.map((e) => e.textContent)), c.deductions, c.lang);
     assert.equal(await page.$eval('#p-13', (el) => el.closest('label').querySelector('span').textContent), c.thirteenth, c.lang);
     assert.equal(await page.getAttribute('#salary-month', 'aria-label'), c.monthName, c.lang);
+    await context.close();
+  }
+});
+
+/**
+ * The amounts of the view as the user reads them, in cents: a leading "- " or "+ " (the sign of a
+ * pay-slip line) is left out; every amount has exactly two decimals.
+ * @param {import('playwright-core').Page} page
+ * @param {string[]} ids
+ */
+const centsOf = async (page, ids) => {
+  const values = await texts(page, ids);
+  return Object.fromEntries(
+    values.map((v, i) => {
+      const body = v.replace(/^[-+] /, '');
+      assert.match(body, /\d[.,]\d\d(\D|$)/, `${ids[i]}: ${v}`);
+      const n = Number(body.replace(/\D/g, ''));
+      return [ids[i], /[-−]/.test(body) ? -n : n];
+    }),
+  );
+};
+const add = (v, ids) => ids.reduce((a, id) => a + v[id], 0);
+
+test('every total shown equals the sum of the lines shown with it, to the cent', async () => {
+  // Hours typed in minutes, overtime, allowances of odd cents: many lines whose exact values
+  // round differently on their own than in their sums.
+  const odd = contract('c1', '2026-09-01', '2026-09-30', { rate: 31.15, mealAllowance: 16.35, travelAllowance: 7.05, otherAllowance: 0.35 });
+  const oddDays = ['07', '08', '09', '10', '11'].map((d) => day(`2026-09-${d}`, 9 + 20 / 60))
+    .concat(['14', '15', '16'].map((d) => day(`2026-09-${d}`, 7 + 20 / 60, 'c1', { travelEligible: false })), day('2026-09-19', 3.35));
+  const cases = [
+    { name: 'reference month, both shares held', lang: 'fr', record: REFERENCE },
+    { name: 'odd hours and allowances, vacation paid', lang: 'de', record: { contracts: [odd], days: oddDays, payment: { holiday: 'paid', thirteenth: 'held' } } },
+    { name: 'all periods of both', lang: 'it', record: { contracts: [odd, contract('c2', '2026-08-01', '2026-08-31')], days: [...oddDays, day('2026-08-12', 8.45, 'c2'), day('2026-08-13', 6.1, 'c2')] }, all: true },
+  ];
+  const GROSS_LINES = ['s-detail-basis', 's-detail-holiday', 's-detail-public', 's-detail-13', 's-detail-ot'];
+  const DEDUCTIONS = ['s-detail-ahv', 's-detail-alv', 's-detail-nbu', 's-detail-ktg', 's-detail-vollzug', 's-detail-bvg'];
+  const OTHERS = ['s-gross', 's-ded', 's-net', 's-payable', 's-base', 's-bonus', 's-hol', 's-public', 's-13', 's-big', 'tavorin-net-expenses-summary',
+    's-detail-gross', 's-detail-deductions', 's-detail-holiday-held', 's-detail-13-held', 's-detail-reserves', 's-detail-net', 'tavorin-net-before',
+    'tavorin-net-expenses', 's-detail-payable', 'tavorin-extras-meal', 'tavorin-extras-travel', 'tavorin-extras-other', 'tavorin-extras-total'];
+  for (const c of cases) {
+    const { page, errors, context } = await openSalary(c.lang, c.record);
+    if (c.all) await page.click('#salary-all');
+    const v = await centsOf(page, [...GROSS_LINES, ...DEDUCTIONS, ...OTHERS]);
+    const is = (actual, expected, what) => assert.equal(actual, expected, `${c.name}: ${what} ${JSON.stringify(v)}`);
+    is(v['s-detail-gross'], add(v, GROSS_LINES), 'gross = its five lines');
+    is(v['s-gross'], v['s-detail-gross'], 'gross card = detail gross');
+    is(v['s-base'] + v['s-bonus'], v['s-gross'], 'normal rate + supplement = gross');
+    is(v['s-base'], add(v, ['s-detail-basis', 's-detail-holiday', 's-detail-public', 's-detail-13']), 'normal rate = basis + its shares');
+    is(add(v, ['s-hol', 's-public', 's-13']), add(v, ['s-detail-holiday', 's-detail-public', 's-detail-13']), 'the shares are the same lines in both blocks');
+    is(v['s-detail-deductions'], add(v, DEDUCTIONS), 'deductions = their six lines');
+    is(v['s-ded'], v['s-detail-deductions'], 'deductions card');
+    is(v['s-detail-net'], v['s-detail-gross'] - v['s-detail-deductions'], 'net = gross − deductions');
+    is(v['s-net'], v['s-detail-net'], 'net card');
+    is(v['s-detail-reserves'], v['s-detail-holiday-held'] + v['s-detail-13-held'], 'held = its two lines');
+    is(v['tavorin-net-before'], v['s-detail-net'] - v['s-detail-reserves'], 'net before allowances = net − held');
+    is(v['s-detail-payable'], v['tavorin-net-before'] + v['tavorin-net-expenses'], 'payable = net before allowances + allowances');
+    for (const id of ['s-payable', 's-big']) is(v[id], v['s-detail-payable'], id);
+    is(v['tavorin-extras-total'], add(v, ['tavorin-extras-meal', 'tavorin-extras-travel', 'tavorin-extras-other']), 'allowances = their three kinds');
+    for (const id of ['tavorin-net-expenses', 'tavorin-net-expenses-summary']) is(v[id], v['tavorin-extras-total'], id);
+    const rows = await page.$$eval('#tavorin-extras-body tr', (trs) => trs.map((r) => [...r.cells].slice(2).map((td) => td.innerText)));
+    for (const row of rows) {
+      const [meal, travel, other, total] = row.map((x) => Number(x.replace(/\D/g, '')));
+      is(total, meal + travel + other, `allowance line ${row.join(' | ')}`);
+    }
+    assert.deepEqual(errors, []);
     await context.close();
   }
 });

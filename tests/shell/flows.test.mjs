@@ -37,6 +37,22 @@ function dayPay(rate, hours, p) {
   return { gross, net, payable: net - vacation - thirteenth };
 }
 
+/**
+ * The gross and payable the salary view shows for `days` such days, as a pay slip adds them: every line of the
+ * period to the cent (basis, vacation, public holidays, 13th month; each deduction), the gross and
+ * the deductions their sums, then gross − deductions − the two shares held.
+ */
+function shownPay(rate, hours, p, days) {
+  const cents = (perDay) => Math.round(perDay * days * 100);
+  const gross = rate * hours;
+  const withHolidays = 1 + (p.holiday + p.public) / 100;
+  const base = gross / (withHolidays * (1 + p.thirteenth / 100));
+  const shares = [(base * p.holiday) / 100, (base * p.public) / 100, (base * withHolidays * p.thirteenth) / 100];
+  const grossShown = cents(base) + shares.reduce((a, x) => a + cents(x), 0);
+  const deductions = ['ahv', 'alv', 'nbu', 'ktg', 'vollzug'].reduce((a, k) => a + cents((gross * p[k]) / 100), 0) + cents(((rate - p.bvgCoord) * hours * p.bvgRate) / 100);
+  return { gross: grossShown / 100, payable: (grossShown - deductions - cents(shares[0]) - cents(shares[2])) / 100 };
+}
+
 const iso = (d) => d.toISOString().slice(0, 10);
 
 /** The first Monday-to-Sunday week inside `month`: its dates and its ISO week key. */
@@ -157,15 +173,14 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     const day = dayPay(CONTRACT.rate, HOURS, PAY_2026);
     const expected = { gross: day.gross * workdays.length, payable: day.payable * workdays.length };
     const payable = await waitFor('the payable figure', async () => plain(await wd.text('#s-payable')));
-    const page = await wd.execute(
-      'const T = window.computeSalary(); return { payable: T.payable, engine: window.euro(T.payable), rules: window.euro(arguments[0]), gross: window.euro(arguments[1]) };',
-      [expected.payable, expected.gross],
-    );
+    // Shown as the sums of their shown lines (they may differ from the rounded exact figures by a cent).
+    const shown = shownPay(CONTRACT.rate, HOURS, PAY_2026, workdays.length);
+    const page = await wd.execute('const T = window.computeSalary(); return { payable: T.payable, gross: window.euro(arguments[0]) };', [shown.gross]);
     assert.ok(Math.abs(page.payable - expected.payable) < 1e-6, `engine ${page.payable}, rules ${expected.payable}`);
-    assert.equal(payable, plain(page.engine));
-    assert.equal(payable, plain(page.rules));
+    assert.ok(Math.abs(shown.payable - expected.payable) <= 0.05, `shown ${shown.payable}, exact ${expected.payable}`);
     // The interface's money format: two decimals, a point, the currency after.
-    assert.equal(payable, `${expected.payable.toFixed(2)} CHF`);
+    assert.equal(payable, `${shown.payable.toFixed(2)} CHF`);
+    assert.ok(Math.abs(shown.gross - expected.gross) <= 0.02, `shown ${shown.gross}, exact ${expected.gross}`);
     assert.equal(plain(await wd.text('#s-gross')), plain(page.gross));
   });
 

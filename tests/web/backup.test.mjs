@@ -162,47 +162,69 @@ test('backup preferences: a storage that cannot be listed gives what was gathere
 test('hours export', () => {
   const contracts = [
     { id: 'a', agency: 'Baumont; AG', start: '2026-01-01', end: '2026-12-31', rate: 36.355, paySettings: {} },
-    { id: 'b', agency: 'Khronos', start: '2026-01-01', end: '2026-12-31', rate: 35.5, paySettings: {} },
+    { id: 'b', agency: 'Khronos', start: '2026-01-01', end: '2026-12-31', rate: 35.5, paySettings: {}, mealAllowance: 16.35, travelAllowance: 7.1, otherAllowance: 0.2 },
     { id: 'f', agency: '=HYPERLINK("x")', start: '2026-04-01', end: '2026-04-30', rate: 30, paySettings: {} },
   ];
   const BOM = '\uFEFF';
   const HEADER = 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF';
+  const ALLOWANCES = 'Repas CHF;Déplacements CHF;Autres indemnités CHF';
   assert.equal(t('csv.header'), HEADER, 'the French header of the export');
+  assert.equal(t('csv.allowanceColumns'), ALLOWANCES, 'the French allowance columns, after the seven first ones');
+  const day = (date, hours, contractId, over = {}) => ({ date, hours, note: '', contractId, ...over });
   const cases = [
     { name: 'no saved days: the header alone', days: [], lines: [] },
     {
-      name: 'agency with ";" and unrounded shortest numbers',
-      days: [{ date: '2026-03-02', hours: 25 / 3, note: 'a;b', contractId: 'a' }],
-      lines: ['2026-03-02;Baumont, AG;8.333333333333334;8.333333333333334;0;36.355;302.9583333333333'],
+      name: 'agency with ";", hours from minutes, the gross to the cent, the rate as typed',
+      days: [day('2026-03-02', 25 / 3, 'a', { note: 'a;b' })],
+      lines: ['2026-03-02;Baumont, AG;8.3333333333;8.3333333333;0;36.355;302.96;0.00;0.00;0.00'],
     },
     {
-      name: 'a day without a unique contract: empty agency and rate, gross 0',
-      days: [{ date: '2026-03-03', hours: 7.5, contractId: '' }],
-      lines: ['2026-03-03;;7.5;7.5;0;;0'],
+      name: 'a day without a unique contract: empty agency and rate, gross and allowances 0',
+      days: [day('2026-03-03', 7.5, '')],
+      lines: ['2026-03-03;;7.5;7.5;0;;0.00;0.00;0.00;0.00'],
     },
     {
       name: 'days in date order, overtime beyond the weekly 45 h',
-      days: [
-        { date: '2026-03-04', hours: 20, contractId: 'b' },
-        { date: '2026-03-02', hours: 30, contractId: 'b' },
+      days: [day('2026-03-04', 20, 'b'), day('2026-03-02', 30, 'b')],
+      lines: ['2026-03-02;Khronos;30;30;0;35.50;1065.00;16.35;7.10;0.20', /^2026-03-04;Khronos;20;15;5;35\.50;\d+\.\d\d;16\.35;7\.10;0\.20$/],
+    },
+    {
+      // 40.1 h before, then 5.3 h: the engine's split is 4.900000000000001 + 0.3999999999999986.
+      name: 'no binary noise in hours split at the weekly limit; amounts to the cent',
+      days: [day('2026-03-09', 8.1, 'b'), ...['10', '11', '12'].map((d) => day(`2026-03-${d}`, 8, 'b')), day('2026-03-13', 8, 'b'), day('2026-03-14', 5.3, 'b')],
+      lines: [
+        '2026-03-09;Khronos;8.1;8.1;0;35.50;287.55;16.35;7.10;0.20',
+        ...['10', '11', '12', '13'].map((d) => `2026-03-${d};Khronos;8;8;0;35.50;284.00;16.35;7.10;0.20`),
+        // 5.3 h × 35.50 = 188.15, plus 0.4 h of supplement at 7.664 (38.32 for the 5 h above): 191.2156.
+        '2026-03-14;Khronos;5.3;4.9;0.4;35.50;191.22;16.35;7.10;0.20',
       ],
-      lines: ['2026-03-02;Khronos;30;30;0;35.5;1065', /^2026-03-04;Khronos;20;15;5;35\.5;\d+\.\d+$/],
+    },
+    {
+      name: 'allowances as the engine counts them: a tick off gives 0, a day of 0 h none',
+      days: [day('2026-03-16', 8, 'b', { mealEligible: false, otherEligible: true }), day('2026-03-17', 0, 'b')],
+      lines: ['2026-03-16;Khronos;8;8;0;35.50;284.00;0.00;7.10;0.20', '2026-03-17;Khronos;0;0;0;35.50;0.00;0.00;0.00;0.00'],
     },
     {
       name: 'an agency a spreadsheet would run as a formula stays text',
-      days: [{ date: '2026-04-06', hours: 8, contractId: 'f' }],
-      lines: ['2026-04-06;\'=HYPERLINK("x");8;8;0;30;240'],
+      days: [day('2026-04-06', 8, 'f')],
+      lines: ['2026-04-06;\'=HYPERLINK("x");8;8;0;30.00;240.00;0.00;0.00;0.00'],
     },
   ];
   for (const c of cases) {
     store.setData({ ...store.defaultData(), contracts, days: c.days });
-    const text = csvText(compute().rows, HEADER);
+    const text = csvText(compute().rows, `${HEADER};${ALLOWANCES}`);
     assert.ok(text.startsWith(BOM), c.name);
     assert.ok(!text.endsWith('\r\n') && !/[^\r]\n/.test(text), `${c.name}: CR LF between lines only`);
     const lines = text.slice(1).split('\r\n');
-    assert.equal(lines[0], HEADER, c.name);
+    assert.equal(lines[0], `${HEADER};${ALLOWANCES}`, c.name);
     assert.equal(lines.length, c.lines.length + 1, c.name);
     c.lines.forEach((want, i) => (typeof want === 'string' ? assert.equal(lines[i + 1], want, c.name) : assert.match(lines[i + 1], want, c.name)));
+    // Every number reads back; none carries more than ten decimals.
+    for (const line of lines.slice(1)) {
+      const fields = line.split(';');
+      assert.equal(fields.length, 10, `${c.name}: ten fields`);
+      for (const f of [2, 3, 4, 6, 7, 8, 9].map((i) => fields[i])) assert.match(f, /^-?\d+(\.\d{1,10})?$/, `${c.name}: ${f}`);
+    }
   }
 });
 

@@ -88,6 +88,25 @@ describe('slips against a month of one contract at 35.50', () => {
   });
 });
 
+describe('the estimate column adds up as a slip does', () => {
+  // Minutes and odd hours over two weeks with overtime: lines whose exact values round apart from their sums.
+  const odd = [day('2026-09-01', 8 + 20 / 60), ...['07', '08', '09', '10', '11'].map((d) => day(`2026-09-${d}`, 9 + 20 / 60)), day('2026-09-12', 3.35)];
+  for (const payment of [{ holiday: 'held', thirteenth: 'held' }, { holiday: 'paid', thirteenth: 'held' }, { holiday: 'paid', thirteenth: 'paid' }]) {
+    test(`vacation ${payment.holiday}, 13th month ${payment.thirteenth}`, () => {
+      const e = Object.fromEntries(compare({ month: '2026-09' }, { days: odd, payment }).lines.map((l) => [l.key, Math.round(l.estimate * 100)]));
+      const add = (keys) => keys.reduce((a, k) => a + e[k], 0);
+      assert.equal(e.gross, add(['basisWage', 'holiday', 'public', 'thirteenth', 'bonus']), JSON.stringify(e));
+      assert.equal(e.deductions, add(['ahv', 'alv', 'nbu', 'ktg', 'vollzug', 'bvg']), JSON.stringify(e));
+      assert.equal(e.net, e.gross - e.deductions);
+      const held = (payment.holiday === 'held' ? e.holiday : 0) + (payment.thirteenth === 'held' ? e.thirteenth : 0);
+      assert.equal(e.payable, e.net - held + e.expenses);
+      assert.equal(e.hours, e.normal + e.extra);
+      // A slip holding exactly these figures differs on no line.
+      assert.equal(compare({ month: '2026-09', lines: Object.fromEntries(Object.entries(e).map(([k, v]) => [k, v / 100])) }, { days: odd, payment }).marks, 0);
+    });
+  }
+});
+
 test('a week split between December and January: the slip that counts it whole is explained by the split', () => {
   // Counted per month, January has 10 h and no overtime; counted whole, the Friday's 10 h
   // cross the 45 h limit and 5 h are overtime in January.

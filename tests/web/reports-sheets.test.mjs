@@ -191,6 +191,31 @@ const label = (form, text) => {
   return found[0];
 };
 
+describe('the printed rows add up to the printed total', () => {
+  // 7:20 three times is 22 h: rows written one by one would read 7,33 + 7,33 + 7,33 = 21,99.
+  const cases = [
+    { name: 'three days of 7:20', hours: [7 + 20 / 60, 7 + 20 / 60, 7 + 20 / 60], rows: ['7,34', '7,33', '7,33'], total: '22' },
+    { name: 'hours typed with two decimals stay as typed', hours: [8.25, 7.5, 0.35], rows: ['8,25', '7,5', '0,35'], total: '16,1' },
+    { name: 'minutes that round up', hours: [8 + 40 / 60, 8 + 40 / 60], rows: ['8,67', '8,66'], total: '17,33' },
+  ];
+  const sheets = [
+    { name: 'Baumont AG', build: buildBaumontSheet, row: 'bm-hours', total: 'bm-total' },
+    { name: 'Khronos', build: buildKhronosSheet, row: 'kh-normal', total: 'kh-week-total' },
+  ];
+  for (const sheet of sheets) {
+    for (const c of cases) {
+      test(`${sheet.name}: ${c.name}`, () => {
+        const rows = c.hours.map((h, i) => row(`2024-08-${26 + i}`, h));
+        const list = fields(sheet.build('preview', { rows, week: '2024-W35', profile: profile() }));
+        assert.deepEqual(texts(withClass(list, sheet.row)), c.rows);
+        assert.deepEqual(texts(withClass(list, sheet.total)), [c.total]);
+        const hundredths = (t) => Math.round(Number(t.replace(',', '.')) * 100);
+        assert.equal(c.rows.reduce((a, t) => a + hundredths(t), 0), hundredths(c.total));
+      });
+    }
+  }
+});
+
 describe('form drawings', () => {
   const baumont = readForm('baumont-form.svg');
   const khronos = readForm('khronos-form.svg');

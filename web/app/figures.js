@@ -251,12 +251,32 @@ export function salaryFigures(t) {
   return engine.salaryFigures(t, data.payment);
 }
 
+// --- Figures as shown: lines to the cent, totals made of the shown lines (web/payroll/shown.js)
+
+/**
+ * A period's pay as the views show it, with the record's payment choices.
+ * @param {Partial<Totals>} t
+ */
+export function shownPay(t) {
+  return engine.shownPay(t, data.payment);
+}
+
 /**
  * The allowance breakdown of the salary period.
  * @param {Computation} [period] the salary period's computation, when already made
  */
 export function salaryExpenseBreakdown(period = salaryPeriod()) {
   return engine.expenseBreakdown(period.rows, period.sum);
+}
+
+/**
+ * The allowance breakdown of the salary period as shown: the kinds and each contract's line to
+ * the cent, every total the sum of its shown parts. The consistency check stays the engine's.
+ * @param {Computation} [period]
+ */
+export function shownSalaryExpenseBreakdown(period = salaryPeriod()) {
+  const b = salaryExpenseBreakdown(period);
+  return { ...engine.shownAllowances(b), groups: b.groups.map((g) => engine.shownAllowances(g)) };
 }
 
 // --- Reserves
@@ -272,6 +292,22 @@ export function reserveStats(all = compute()) {
 /** @param {Computation} [all] */
 export function reserveContractSummary(all = compute()) {
   return engine.reserveContractSummary(all.rows, data.contracts, data.reserveRequests);
+}
+
+/**
+ * The reserve figures as shown: to the cent, balances made of the shown earned and paid.
+ * @param {ReturnType<typeof reserveStats>} [stats] the render's figures, when already made
+ */
+export function shownReserveStats(stats = reserveStats()) {
+  return engine.shownReserveStats(stats);
+}
+
+/**
+ * The summary by contract as shown: each line's balance made of its four shown amounts.
+ * @param {Computation} [all]
+ */
+export function shownReserveContractSummary(all = compute()) {
+  return reserveContractSummary(all).map((g) => engine.shownReserveGroup(g));
 }
 
 // --- Diagnostics

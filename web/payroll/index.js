@@ -45,6 +45,7 @@ export {
   salaryFigures,
   expenseBreakdown,
 } from './periods.js';
+export { toCents, shownAmount, shownSum, shownHours, shownPay, shownReserveStats, shownReserveGroup, shownAllowances } from './shown.js';
 export {
   reserveStats,
   sortReserveRequests,

@@ -8,6 +8,7 @@ import { addDays, dateObj, weekKey } from './dates.js';
 import { idText } from './ids.js';
 import { numberOrZero, round2 } from './num.js';
 import { normalizedPaySettings } from './contracts.js';
+import { shownPay } from './shown.js';
 
 /**
  * @typedef {import('./types.js').DayEntry} DayEntry
@@ -234,8 +235,11 @@ export function comparePaySlip(slip, record) {
 
   /** @param {SlipKey} key */
   const tolFor = (key) => (/** @type {readonly string[]} */ (HOUR_LINES).includes(key) ? HOURS_TOLERANCE : tolerance);
+  // The estimate of each line is the figure the salary view shows: the lines to the cent, the
+  // totals made of them, as the slip itself is written.
+  const shown = shownPay(sum, payment);
   /** @param {SlipKey} key */
-  const estimateOf = (key) => round2(sum[key]);
+  const estimateOf = (key) => shown[key];
   /** @param {number} total @param {number} per */
   const ratio = (total, per) => (per > 0 ? total / per : 0);
   const firstRow = rows[0];

@@ -14,6 +14,7 @@ import {
 } from './report-data.js';
 import { reportProfileRecord } from './report-profile.js';
 import { holidaysOn } from '../hours/holidays.js';
+import { shownHours } from '../payroll/index.js';
 
 /**
  * @typedef {import('../payroll/types.js').ComputedDay} ComputedDay
@@ -51,8 +52,12 @@ export function rp(text, x, y, classes = '') {
 /** @param {unknown} v */
 const trimmed = (v) => (v === undefined || v === null ? '' : String(v).trim());
 
-/** @param {ComputedDay[]} rows */
-const totalHours = (rows) => rows.reduce((sum, row) => sum + rowHours(row), 0);
+/**
+ * The rows' hours and their total as the forms print them: the total is the week's hours to the
+ * hundredth and the rows are apportioned to it, so the printed rows add up to the printed total.
+ * @param {ComputedDay[]} rows
+ */
+const sheetHours = (rows) => shownHours(rows.map(rowHours));
 
 /** What the current choice puts on a sheet. @returns {SheetContent} */
 export function currentSheetContent() {
@@ -100,13 +105,14 @@ export function buildBaumontSheet(variant = 'preview', content = currentSheetCon
     rp(profile.customerCompany, 10.8, 59.8, 'bm-id'),
     rp(profile.customerName, 10.8, 63.4, 'bm-id'),
   ];
-  for (const row of rows) {
+  const shown = sheetHours(rows);
+  rows.forEach((row, i) => {
     const y = BAUMONT_ROW_Y[weekdayIndex(row.date)];
-    if (y === undefined) continue;
-    parts.push(rp(reportDate(row.date), 36.51, y, 'bm-date'), rp(reportHours(rowHours(row)), 43.0, y, 'bm-hours'));
+    if (y === undefined) return;
+    parts.push(rp(reportDate(row.date), 36.51, y, 'bm-date'), rp(reportHours(shown.lines[i]), 43.0, y, 'bm-hours'));
     if (site) parts.push(rp(site, 88.93, y, 'bm-site'));
-  }
-  if (rows.length) parts.push(rp(reportHours(totalHours(rows)), 43.0, 78.66, 'bm-total'));
+  });
+  if (rows.length) parts.push(rp(reportHours(shown.total), 43.0, 78.66, 'bm-total'));
   parts.push(...holidayMarks(content, BAUMONT_ROW_Y, 36.51, 'bm-holiday'));
   return sheet('baumont-sheet', variant, parts.join(''));
 }
@@ -138,14 +144,15 @@ export function buildKhronosSheet(variant = 'preview', content = currentSheetCon
     if (date) parts.push(rp(reportDate(date), 10.51, KHRONOS_ROW_Y[i], 'kh-date'));
   });
   const site = trimmed(profile.siteNumber);
-  for (const row of rows) {
+  const shown = sheetHours(rows);
+  rows.forEach((row, i) => {
     const y = KHRONOS_ROW_Y[weekdayIndex(row.date)];
-    if (y === undefined) continue;
-    const hours = reportHours(rowHours(row));
+    if (y === undefined) return;
+    const hours = reportHours(shown.lines[i]);
     parts.push(rp(hours, 18.29, y, 'kh-normal'), rp(hours, 41.1, y, 'kh-total'));
     if (site) parts.push(rp(site, 52.03, y, 'kh-site'));
-  }
-  if (rows.length) parts.push(rp(reportHours(totalHours(rows)), 41.1, 74.0, 'kh-total kh-week-total'));
+  });
+  if (rows.length) parts.push(rp(reportHours(shown.total), 41.1, 74.0, 'kh-total kh-week-total'));
   parts.push(...holidayMarks(content, KHRONOS_ROW_Y, 10.51, 'kh-holiday'));
   return sheet('khronos-sheet', variant, parts.join(''));
 }

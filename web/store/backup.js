@@ -6,6 +6,8 @@
 // in the user's language; file names and the export's header come from it too.
 import { readKey, writeKey, removeKey, storageKeys } from './storage.js';
 import { cleanPaySlips } from '../payroll/payslip.js';
+import { dayAllowances } from '../payroll/compute.js';
+import { toCents } from '../payroll/shown.js';
 import { STORE, LPP_PREFIX, DURABLE_STAMP_MEMBER, data, defaults, defaultData, completeContractTexts, storedLppPreferences } from './store.js';
 
 /** @typedef {import('./store.js').AppData} AppData */
@@ -86,10 +88,37 @@ function csvTextField(value) {
   return /^[=+\-@\t\r]/.test(text) ? `'${text}` : text;
 }
 
+// Numbers of the hours export, with a point and no grouping. Amounts the engine computes are
+// written to the cent (a sum such as 285.4511771448726 is no amount anyone was paid). Hours and the
+// contract's rate are written as they were typed: the binary noise of sums and differences
+// (170.39999999999998) goes, and ten decimals keep any typed value, minutes included (8:20 = 8.3333333333).
+
+/** @param {unknown} value */
+function csvAmount(value) {
+  const n = Number(value);
+  return Number.isFinite(n) ? (toCents(n) / 100).toFixed(2) : '';
+}
+
+/** @param {unknown} value */
+function csvTyped(value) {
+  if (value === undefined || value === null || value === '') return '';
+  const n = Number(value);
+  return Number.isFinite(n) ? String(Number(n.toFixed(10)) || 0) : csvField(value);
+}
+
+/** A rate as typed, with at least the two decimals of an amount (35.50, 36.355). @param {unknown} value */
+function csvRate(value) {
+  const text = csvTyped(value);
+  if (!/^-?\d+(\.\d+)?$/.test(text)) return text;
+  const decimals = text.includes('.') ? text.split('.')[1].length : 0;
+  return decimals >= 2 ? text : Number(text).toFixed(2);
+}
+
 /**
  * The hours export of computed days (rows in date order, as compute() gives them), under the
- * header line the caller gives (seven ";"-separated column names in the user's language).
- * String(number) is JavaScript's shortest round-trip form, with a point and no grouping.
+ * header line the caller gives (the seven ";"-separated column names in the user's language,
+ * then the three allowance columns: meal, travel, other). The allowance columns come last so that
+ * whatever reads the seven first columns still reads them where they were.
  * @param {ReadonlyArray<Record<string, any>>} rows
  * @param {string} header
  */
@@ -97,8 +126,21 @@ export function csvText(rows, header) {
   const lines = [header];
   for (const row of rows) {
     const c = row.contract;
+    // The allowances of the day as the pay computation counts them: only on worked days with a contract.
+    const a = c && Number(row.hours) > 0 ? dayAllowances(row, c) : { meal: 0, travel: 0, other: 0 };
     lines.push(
-      [csvField(row.date), csvTextField(c ? c.agency : ''), ...[row.hours, row.normal, row.extra, c ? c.rate : '', row.gross].map(csvField)].join(';'),
+      [
+        csvField(row.date),
+        csvTextField(c ? c.agency : ''),
+        csvTyped(row.hours),
+        csvTyped(row.normal),
+        csvTyped(row.extra),
+        c ? csvRate(c.rate) : '',
+        csvAmount(row.gross),
+        csvAmount(a.meal),
+        csvAmount(a.travel),
+        csvAmount(a.other),
+      ].join(';'),
     );
   }
   return `\uFEFF${lines.join('\r\n')}`;

@@ -11,10 +11,10 @@ import {
   dashboardChartYear,
   dashboardSelectedMonth,
 } from '../app/view-state.js';
-import { dashboardContractCount, monthlyNetOfChartYear, computeDashboard } from '../app/figures.js';
+import { dashboardContractCount, monthlyNetOfChartYear, computeDashboard, shownPay, shownReserveStats } from '../app/figures.js';
 import { currentYear, now } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
-import { MONTH_PATTERN, numberOrZero } from '../payroll/index.js';
+import { MONTH_PATTERN, numberOrZero, shownHours } from '../payroll/index.js';
 import { t, tf, chf, num, h, currentMonth, esc, localeForLang } from './format.js';
 import { cantonName, monthHolidays, profileCanton } from '../hours/holidays.js';
 import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
@@ -114,44 +114,6 @@ export function hourShares(normalHours, extraHours) {
   if (total === 0) return { normal, extra, total, normalPct: 0, extraPct: 0 };
   const normalPct = Math.round((normal / total) * 100);
   return { normal, extra, total, normalPct, extraPct: 100 - normalPct };
-}
-
-/**
- * Whole cents for amounts whose exact sum is `total` francs: each amount rounded down, then the
- * cents still missing to the rounded total go one each to the amounts with the largest rest. The
- * shown amounts then add up to the shown total, none more than a cent from its exact value.
- * @param {number[]} amounts
- * @param {number} total
- */
-export function centsAddingUp(amounts, total) {
-  // A millionth of a cent absorbs the binary error of amounts such as 0.29 × 100.
-  const exact = amounts.map((a) => Math.round(numberOrZero(a) * 1e8) / 1e6);
-  const cents = exact.map(Math.floor);
-  let missing = Math.round(numberOrZero(total) * 100) - cents.reduce((x, y) => x + y, 0);
-  const byRest = exact.map((e, i) => ({ i, rest: e - cents[i] })).sort((x, y) => y.rest - x.rest);
-  for (const { i } of byRest) {
-    if (missing <= 0) break;
-    cents[i] += 1;
-    missing -= 1;
-  }
-  return cents;
-}
-
-/**
- * The lines of a period's gross as the dashboard shows them, in francs to the cent. A day's
- * gross is its hours at the normal rate plus the overtime supplement, and the normal rate holds
- * the basis wage and the vacation, public-holiday and 13th-month shares. The basis is taken as
- * the normal rate less the shares: the same as the engine's basis wage where the rate is split,
- * and the whole normal rate on days without a split (shares 0 there). The three lines add up to
- * the total to the cent.
- * @param {Partial<Pick<Totals, 'gross' | 'bonus' | 'holiday' | 'public' | 'thirteenth'>>} t
- */
-export function grossParts(t) {
-  const gross = numberOrZero(t.gross);
-  const bonus = numberOrZero(t.bonus);
-  const shares = numberOrZero(t.holiday) + numberOrZero(t.public) + numberOrZero(t.thirteenth);
-  const [basis, shown, supplement] = centsAddingUp([gross - bonus - shares, shares, bonus], gross);
-  return { gross: Math.round(gross * 100) / 100, basis: basis / 100, shares: shown / 100, bonus: supplement / 100 };
 }
 
 /**
@@ -256,28 +218,33 @@ export function renderOnboardingCallout() {
   setVisible('onboarding-callout', contracts === 0 && !onboardingDismissedThisSession);
 }
 
-/** Render step 3 (dashboard part). @param {RenderFigures} figures */
+/**
+ * Render step 3 (dashboard part). The amounts are the shown figures (web/payroll/shown.js), the
+ * same as the salary view's: the basis, the shares and the supplement to the cent, the gross their
+ * sum, the net the gross less the shown deductions; the reserves' balances made of their shown parts.
+ * @param {RenderFigures} figures
+ */
 export function renderDashboardFigures(figures) {
   if (!byId('dashboard')) return;
   const d = figures.dash;
-  const r = figures.reserves;
-  setText('d-hours', h(d.hours));
-  setText('d-gross', chf(d.gross));
-  setText('d-net', chf(d.net));
-  setText('d-ot', h(d.extra));
+  const S = shownPay(d);
+  const r = shownReserveStats(figures.reserves);
+  setText('d-hours', h(S.hours));
+  setText('d-gross', chf(S.gross));
+  setText('d-net', chf(S.net));
+  setText('d-ot', h(S.extra));
   setText('d-contracts', String(dashboardContractCount()));
-  const parts = grossParts(d);
-  setText('d-base', chf(parts.basis));
-  setText('d-shares', chf(parts.shares));
-  setText('d-shares-held', parts.shares !== 0 ? heldSharesNote(data.payment) : '');
-  setText('d-bonus', chf(parts.bonus));
-  setText('d-gross-total', chf(parts.gross));
+  setText('d-base', chf(S.basisWage));
+  setText('d-shares', chf(S.shares));
+  setText('d-shares-held', S.shares !== 0 ? heldSharesNote(data.payment) : '');
+  setText('d-bonus', chf(S.bonus));
+  setText('d-gross-total', chf(S.gross));
   // Typed hours not saved yet count nowhere: say so for the period shown.
   renderUnsavedHint(
     'd-drafts',
     dashboardPeriodMode === 'year' ? unsavedMonthsOfYear(dashboardYear || currentYear()) : monthsWithUnsavedEntries([dashboardSelectedMonth()]),
   );
-  setText('d-net-est', chf(d.net));
+  setText('d-net-est', chf(S.net));
   setText('d-holiday-copy', chf(r.holidayEarned));
   setText('d-holiday-demand', chf(r.holidayRequested));
   setText('d-holiday-balance', chf(r.holidayBalance));
@@ -360,9 +327,11 @@ export function renderDashboardCharts(dash = computeDashboard()) {
       `${t('dashboard.normalHours')} ${s.normalPct}%, ${t('dashboard.extraHours')} ${s.extraPct}%`,
     );
   }
-  setText('d-total-hours', h(s.total));
-  setText('d-normal-hours', h(s.normal));
-  setText('d-extra-hours', h(s.extra));
+  // The legend's two lines add up to the total of hours shown in the ring.
+  const shown = shownHours([s.normal, s.extra]);
+  setText('d-total-hours', h(s.total > 0 ? shown.total : 0));
+  setText('d-normal-hours', h(shown.lines[0]));
+  setText('d-extra-hours', h(shown.lines[1]));
   setText('d-normal-pct', `${s.normalPct}%`);
   setText('d-extra-pct', `${s.extraPct}%`);
 }

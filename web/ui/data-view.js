@@ -45,7 +45,7 @@ export function backup() {
 
 /** Downloads the saved days as a CSV table, its name and column names in the user's language. */
 export function csv() {
-  return download(t('file.hours'), csvText(compute().rows, t('csv.header')), CSV_TYPE);
+  return download(t('file.hours'), csvText(compute().rows, `${t('csv.header')};${t('csv.allowanceColumns')}`), CSV_TYPE);
 }
 
 /**

@@ -310,6 +310,8 @@ export const I18N_DE = {
   'salary.extras.meal': 'Verpflegung',
   'salary.extras.travel': 'Fahrtkosten',
   'salary.extras.other': 'Weitere Spesen',
+  // The hours export's allowance columns, after its seven first ones.
+  'csv.allowanceColumns': 'Verpflegung CHF;Fahrtkosten CHF;Weitere Spesen CHF',
   'salary.extras.total': 'Spesen gesamt',
   'salary.extras.column1': 'Agentur / Zeitraum',
   'salary.extras.column2': 'Tage',

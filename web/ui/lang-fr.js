@@ -285,6 +285,8 @@ export const I18N_FR = {
   'salary.extras.meal': 'Paniers repas',
   'salary.extras.travel': 'Déplacements',
   'salary.extras.other': 'Autres indemnités',
+  // The hours export's allowance columns, after its seven first ones.
+  'csv.allowanceColumns': 'Repas CHF;Déplacements CHF;Autres indemnités CHF',
   'salary.extras.total': 'Total des indemnités',
   'salary.extras.column1': 'Agence / période',
   'salary.extras.column2': 'Jours',

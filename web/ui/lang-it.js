@@ -287,6 +287,8 @@ export const I18N_IT = {
   'salary.extras.meal': 'Pasti',
   'salary.extras.travel': 'Trasferte',
   'salary.extras.other': 'Altri rimborsi',
+  // The hours export's allowance columns, after its seven first ones.
+  'csv.allowanceColumns': 'Pasti CHF;Trasferte CHF;Altri rimborsi CHF',
   'salary.extras.total': 'Totale rimborsi',
   'salary.extras.column1': 'Agenzia / periodo',
   'salary.extras.column2': 'Giorni',

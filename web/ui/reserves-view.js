@@ -1,7 +1,7 @@
 // @ts-check
 // Vacation and 13th-month reserves view.
 import { data } from '../app/record.js';
-import { compute, contractById, recordContracts, reserveStats, reserveContractSummary } from '../app/figures.js';
+import { compute, contractById, recordContracts, reserveStats, shownReserveStats, shownReserveContractSummary } from '../app/figures.js';
 import {
   addReserveRequest as addRequest,
   setReserveRequestStatus,
@@ -178,7 +178,8 @@ function historyRow(r) {
 export function renderReserves(all) {
   if (!byId('r-total-balance')) return;
   all ??= compute();
-  const s = reserveStats(all);
+  // Shown to the cent; each balance and the total are made of the shown amounts.
+  const s = shownReserveStats(reserveStats(all));
   setText('r-holiday-earned', chf(s.holidayEarned));
   setText('r-holiday-requested', chf(s.holidayRequested));
   setText('r-holiday-paid', chf(s.holidayPaid));
@@ -208,7 +209,7 @@ export function renderReserves(all) {
       : `<tr translate="no"><td colspan="7" class="muted">${esc(t('reserves.noRequests'))}</td></tr>`,
   );
 
-  const groups = reserveContractSummary(all);
+  const groups = shownReserveContractSummary(all);
   setHtml(
     'reserve-contract-summary',
     groups.length

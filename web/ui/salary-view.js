@@ -2,7 +2,7 @@
 // Salary view: period choice, cards, breakdown, pay-slip detail, allowances by contract.
 import { data } from '../app/record.js';
 import { salaryMonth, setSalaryMonth } from '../app/view-state.js';
-import { salaryFigures, salaryExpenseBreakdown, computeSalary, lppPreferencesForContract } from '../app/figures.js';
+import { shownPay, shownSalaryExpenseBreakdown, computeSalary, lppPreferencesForContract } from '../app/figures.js';
 import { setPaymentChoice } from '../app/payment.js';
 import { requestRender } from '../app/redraw.js';
 import { chf, h, monthLabel, currentMonth, contractPeriod, esc, t } from './format.js';
@@ -47,7 +47,7 @@ export function refreshExpenseSummary(totals = computeSalary()) {
   const line = ensureExpenseSummary();
   if (!line) return;
   setText(line.querySelector('.expense-summary-label'), t('salary.expenseSummary'));
-  setText(line.querySelector('.expense-summary-value'), chf(totals.expenses));
+  setText(line.querySelector('.expense-summary-value'), chf(shownPay(totals).expenses));
 }
 
 /** @param {'holiday' | 'thirteenth'} field @param {string} value */
@@ -95,54 +95,58 @@ export function renderSalaryRuleNotices() {
   area.hidden = html === '';
 }
 
-/** Render step 3 (salary part). @param {RenderFigures} figures */
+/**
+ * Render step 3 (salary part). Every amount is the shown figure (web/payroll/shown.js): the lines to
+ * the cent, each total the sum of the lines above it, so the detail reads like the pay slip.
+ * @param {RenderFigures} figures
+ */
 export function renderSalaryFigures(figures) {
   if (!byId('salary')) return;
   const T = figures.salary;
-  const f = salaryFigures(T);
-  setText('s-gross', chf(T.gross));
-  setText('s-ded', chf(T.deductions));
-  setText('s-net', chf(T.net));
-  setText('s-payable', chf(T.payable));
+  const S = shownPay(T);
+  setText('s-gross', chf(S.gross));
+  setText('s-ded', chf(S.deductions));
+  setText('s-net', chf(S.net));
+  setText('s-payable', chf(S.payable));
   refreshExpenseSummary(T);
   renderSalaryRuleNotices();
   // Typed hours not saved yet count nowhere: say so for the period shown.
   renderUnsavedHint('s-drafts', salaryMonth ? monthsWithUnsavedEntries([salaryMonth]) : unsavedMonthsOfAllPeriods());
 
-  setText('s-base', chf(T.base));
-  setText('s-extra-hours', h(T.extra));
-  setText('s-bonus', chf(T.bonus));
-  setText('s-hol', chf(T.holiday));
-  setText('s-public', chf(T.public));
-  setText('s-13', chf(T.thirteenth));
-  setText('tavorin-net-expenses-summary', plus(T.expenses));
-  setText('s-big', chf(T.payable));
+  setText('s-base', chf(S.base));
+  setText('s-extra-hours', h(S.extra));
+  setText('s-bonus', chf(S.bonus));
+  setText('s-hol', chf(S.holiday));
+  setText('s-public', chf(S.public));
+  setText('s-13', chf(S.thirteenth));
+  setText('tavorin-net-expenses-summary', plus(S.expenses));
+  setText('s-big', chf(S.payable));
 
-  setText('s-detail-hours', h(T.hours));
-  setText('s-detail-basis', chf(T.basisWage));
-  setText('s-detail-holiday', chf(T.holiday));
-  setText('s-detail-public', chf(T.public));
-  setText('s-detail-13', chf(T.thirteenth));
-  setText('s-detail-ot', chf(T.bonus));
-  setText('s-detail-gross', chf(T.gross));
+  setText('s-detail-hours', h(S.hours));
+  setText('s-detail-basis', chf(S.basisWage));
+  setText('s-detail-holiday', chf(S.holiday));
+  setText('s-detail-public', chf(S.public));
+  setText('s-detail-13', chf(S.thirteenth));
+  setText('s-detail-ot', chf(S.bonus));
+  setText('s-detail-gross', chf(S.gross));
 
-  setText('s-detail-ahv', minus(T.ahv));
-  setText('s-detail-alv', minus(T.alv));
-  setText('s-detail-nbu', minus(T.nbu));
-  setText('s-detail-ktg', minus(T.ktg));
-  setText('s-detail-vollzug', minus(T.vollzug));
-  setText('s-detail-bvg-basis', chf(T.bvgBasis));
-  setText('s-detail-bvg', minus(T.bvg));
-  setText('s-detail-deductions', minus(T.deductions));
+  setText('s-detail-ahv', minus(S.ahv));
+  setText('s-detail-alv', minus(S.alv));
+  setText('s-detail-nbu', minus(S.nbu));
+  setText('s-detail-ktg', minus(S.ktg));
+  setText('s-detail-vollzug', minus(S.vollzug));
+  setText('s-detail-bvg-basis', chf(S.bvgBasis));
+  setText('s-detail-bvg', minus(S.bvg));
+  setText('s-detail-deductions', minus(S.deductions));
 
-  setText('s-detail-holiday-held', chf(f.holidayHeld));
-  setText('s-detail-13-held', chf(f.thirteenthHeld));
-  setText('s-detail-reserves', chf(f.totalHeld));
+  setText('s-detail-holiday-held', chf(S.holidayHeld));
+  setText('s-detail-13-held', chf(S.thirteenthHeld));
+  setText('s-detail-reserves', chf(S.totalHeld));
 
-  setText('s-detail-net', chf(T.net));
-  setText('tavorin-net-before', chf(f.netBeforeAllowances));
-  setText('tavorin-net-expenses', plus(T.expenses));
-  setText('s-detail-payable', chf(T.payable));
+  setText('s-detail-net', chf(S.net));
+  setText('tavorin-net-before', chf(S.netBeforeAllowances));
+  setText('tavorin-net-expenses', plus(S.expenses));
+  setText('s-detail-payable', chf(S.payable));
   renderMinWageWarnings();
 }
 
@@ -190,7 +194,7 @@ export function renderSalaryAllowances() {
     EXTRAS_COLUMNS.map((n) => `<th${n > 1 ? ' class="right"' : ''}>${esc(t(`salary.extras.column${n}`))}</th>`).join(''),
   );
 
-  const b = salaryExpenseBreakdown();
+  const b = shownSalaryExpenseBreakdown();
   setText('tavorin-extras-meal', chf(b.meal));
   setText('tavorin-extras-travel', chf(b.travel));
   setText('tavorin-extras-other', chf(b.other));
