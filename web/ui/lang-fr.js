@@ -472,7 +472,7 @@ export const I18N_FR = {
   'agreement.source': 'Source :',
   // Pension rules told without changing a figure: the 2027 coordination gap, short missions (figures17)
   'rules.coordGap': 'Aucun montant de coordination LPP officiel pour {year} dans cette version : l’estimation utilise {amount} CHF/h ; saisissez le montant de votre contrat.',
-  'rules.shortMission': 'Mission prévue pour trois mois au plus : selon la CCT Location de services (art. 31), la LPP s’applique dès le premier jour seulement pour une mission prévue de plus de trois mois (ou avec des enfants à charge), sinon dès la 14e semaine, alors que l’estimation la retient dès le premier jour ; si votre fiche de paie n’a pas de retenue LPP, choisissez « Non — non soumis » ou le mode « Exception » dans la configuration LPP.',
+  'rules.shortMission': 'Mission prévue pour trois mois au plus : selon la CCT Location de services (art. 31), la LPP n’est due dès le premier jour que pour une mission prévue de plus de trois mois (ou avec des enfants à charge), sinon dès la 14e semaine. L’estimation ne retient donc aucune LPP pendant les 13 premières semaines et la retient dès le {from} si la mission se prolonge. Si vous avez des enfants à charge ou si votre fiche de paie retient la LPP dès le premier jour, choisissez le mode « Exception » dans la configuration LPP.',
   'rules.contractLine': '{agency} ({period}) : {text}',
   'diag.coordGap': 'Coordination LPP estimée',
   'diag.coordGapDetail': '{agency} (début {start}) : aucun montant de coordination LPP officiel pour {year} dans cette version ; l’estimation utilise {amount} CHF/h ; saisissez le montant de votre contrat.',

@@ -474,7 +474,7 @@ export const I18N_IT = {
   'agreement.source': 'Fonte:',
   // Pension rules told without changing a figure: the 2027 coordination gap, short missions (figures17)
   'rules.coordGap': 'Nessun importo di coordinamento LPP ufficiale per il {year} in questa versione: la stima usa CHF {amount}/h; inserisci l’importo del tuo contratto.',
-  'rules.shortMission': 'Missione prevista per tre mesi al massimo: secondo il CCL prestito di personale (art. 31), la LPP si applica dal primo giorno solo per una missione prevista per più di tre mesi (o con figli a carico), altrimenti dalla 14a settimana, mentre la stima la trattiene dal primo giorno; se la tua busta paga non ha trattenute LPP, scegli «No — non soggetto» o la modalità «Eccezione» nella configurazione LPP.',
+  'rules.shortMission': 'Missione prevista per tre mesi al massimo: secondo il CCL prestito di personale (art. 31), la LPP si applica dal primo giorno solo per una missione prevista per più di tre mesi (o con figli a carico), altrimenti dalla 14ª settimana. La stima non trattiene quindi la LPP nelle prime 13 settimane e la trattiene dal {from} se la missione continua. Se hai figli a carico o se la tua busta paga trattiene la LPP dal primo giorno, scegli la modalità «Eccezione» nella configurazione LPP.',
   'rules.contractLine': '{agency} ({period}): {text}',
   'diag.coordGap': 'Coordinamento LPP stimato',
   'diag.coordGapDetail': '{agency} (inizio {start}): nessun importo di coordinamento LPP ufficiale per il {year} in questa versione; la stima usa CHF {amount}/h; inserisci l’importo del tuo contratto.',
