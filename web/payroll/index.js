@@ -22,6 +22,7 @@ export {
   MIN_WAGE_CATEGORIES,
   ageBracketForYear,
   vacationShareForAge,
+  proposedPaySettings,
   ageBracketChange,
   isMinWageCategory,
   contractBasisHourly,

@@ -340,6 +340,7 @@ export const I18N_DE = {
   'onboarding.endBeforeStart': 'Das Enddatum des Vertrags muss nach dem Startdatum liegen.',
   'onboarding.noDraft': 'Es wurde kein Vertrag vorbereitet. Kehren Sie zu Schritt 2 zurück.',
   'onboarding.noDraftAtEnd': 'Der erste Vertrag wurde nicht vorbereitet. Kehren Sie zu Schritt 2 zurück.',
+  'onboarding.coordCarried': 'Tarif {year} nicht hinterlegt: {amount}/h ist der zuletzt hinterlegte Tarif ({from}), für {year} ungeprüft. Nennt Ihr Vertrag einen anderen Betrag, tragen Sie diesen ein.',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Vertrag speichern',
   'contracts.submitEdit': 'Änderungen speichern',
@@ -351,6 +352,7 @@ export const I18N_DE = {
   'contracts.coordException': 'Ausnahme aktiviert: Tragen Sie nur den Betrag ein, der in den Unterlagen Ihrer Agentur oder Ihrer Pensionskasse steht.',
   'contracts.coordRecorded': 'Hinterlegter Tarif {year} (Temporärarbeit / GAV Personalverleih): {amount}/h. Lokal hinterlegter Wert, bei Tarifänderungen prüfen.',
   'contracts.coordMissing': 'Tarif {year} nicht hinterlegt: Gehen Sie nicht davon aus, dass der Satz des Vorjahres noch gilt. Fragen Sie bei Ihrer Pensionskasse nach und aktivieren Sie bei Bedarf die Ausnahme.',
+  'contracts.coordCarried': 'Tarif {year} nicht hinterlegt: Der vorgeschlagene Betrag von {amount}/h ist der zuletzt hinterlegte Tarif ({from}), für {year} ungeprüft. Prüfen Sie ihn bei Ihrer Pensionskasse und aktivieren Sie die Ausnahme, wenn Ihr Vertrag einen anderen Betrag nennt.',
   // Typed numbers, required fields and open-ended missions in the contract form, the guided setup, the pension dialog and the reserves form (forms)
   'fields.number': 'Zahl erwartet, z. B. 32.50',
   'fields.required': 'Pflichtfeld',

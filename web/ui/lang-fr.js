@@ -315,6 +315,7 @@ export const I18N_FR = {
   'onboarding.endBeforeStart': 'La date de fin du contrat doit être postérieure à la date de début.',
   'onboarding.noDraft': 'Aucun contrat n’a été préparé. Revenez à l’étape 2.',
   'onboarding.noDraftAtEnd': 'Le premier contrat n’a pas été préparé. Revenez à l’étape 2.',
+  'onboarding.coordCarried': 'Barème {year} non enregistré : {amount}/h est le dernier barème enregistré ({from}), non vérifié pour {year}. Si votre contrat indique un autre montant, recopiez-le.',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Enregistrer le contrat',
   'contracts.submitEdit': 'Enregistrer les modifications',
@@ -326,6 +327,7 @@ export const I18N_FR = {
   'contracts.coordException': 'Exception activée : saisissez uniquement le montant figurant sur les documents de votre agence ou de votre caisse LPP.',
   'contracts.coordRecorded': 'Barème enregistré {year} (travail temporaire / GAV Personalverleih) : {amount}/h. Référence locale à vérifier lors des changements de barème.',
   'contracts.coordMissing': 'Barème {year} non enregistré : ne supposez pas que le taux de l\'année précédente est valable. Vérifiez auprès de votre caisse et activez l’exception si nécessaire.',
+  'contracts.coordCarried': 'Barème {year} non enregistré : le montant proposé, {amount}/h, est le dernier barème enregistré ({from}), non vérifié pour {year}. Vérifiez-le auprès de votre caisse et activez l’exception si votre contrat indique un autre montant.',
   // Typed numbers, required fields and open-ended missions in the contract form, the guided setup, the pension dialog and the reserves form (forms)
   'fields.number': 'Nombre attendu, par ex. 32,50',
   'fields.required': 'Champ obligatoire',

@@ -317,6 +317,7 @@ export const I18N_IT = {
   'onboarding.endBeforeStart': 'La data di fine del contratto deve essere successiva alla data d’inizio.',
   'onboarding.noDraft': 'Nessun contratto è stato preparato. Torna al passo 2.',
   'onboarding.noDraftAtEnd': 'Il primo contratto non è stato preparato. Torna al passo 2.',
+  'onboarding.coordCarried': 'Tariffa {year} non registrata: {amount}/h è l’ultima tariffa registrata ({from}), non verificata per il {year}. Se il contratto indica un altro importo, copialo qui.',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Salva contratto',
   'contracts.submitEdit': 'Salva le modifiche',
@@ -328,6 +329,7 @@ export const I18N_IT = {
   'contracts.coordException': 'Eccezione attivata: inserisci solo l’importo indicato nei documenti della tua agenzia o della tua cassa pensione.',
   'contracts.coordRecorded': 'Tariffa {year} registrata (lavoro temporaneo / CCL prestito di personale): {amount}/h. Valore locale da verificare quando cambiano le tariffe.',
   'contracts.coordMissing': 'Tariffa {year} non registrata: non dare per scontato che l’aliquota dell’anno precedente sia ancora valida. Verifica con la tua cassa pensione e attiva l’eccezione se necessario.',
+  'contracts.coordCarried': 'Tariffa {year} non registrata: l’importo proposto di {amount}/h è l’ultima tariffa registrata ({from}), non verificata per il {year}. Verificalo con la tua cassa pensione e attiva l’eccezione se il contratto indica un altro importo.',
   // Typed numbers, required fields and open-ended missions in the contract form, the guided setup, the pension dialog and the reserves form (forms)
   'fields.number': 'Numero atteso, ad es. 32,50',
   'fields.required': 'Campo obbligatorio',
