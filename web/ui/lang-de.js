@@ -499,7 +499,7 @@ export const I18N_DE = {
   'agreement.source': 'Quelle:',
   // Pension rules told without changing a figure: the 2027 coordination gap, short missions (figures17)
   'rules.coordGap': 'Kein offizieller BVG-Koordinationsbetrag für {year} in dieser Version: Die Schätzung verwendet CHF {amount}/h; tragen Sie den Betrag Ihres Vertrags ein.',
-  'rules.shortMission': 'Einsatz für höchstens drei Monate geplant: Laut GAV Personalverleih (Art. 31) gilt das BVG ab dem ersten Tag nur für einen Einsatz, der für mehr als drei Monate geplant ist (oder bei Unterhaltspflichten gegenüber Kindern), sonst ab der 14. Woche. Die Schätzung zieht deshalb in den ersten 13 Wochen kein BVG ab und erst ab dem {from}, falls der Einsatz andauert. Haben Sie Unterhaltspflichten gegenüber Kindern oder zieht Ihre Lohnabrechnung das BVG ab dem ersten Tag ab, wählen Sie in den BVG-Einstellungen den Modus «Ausnahme».',
+  'rules.shortMission': 'Einsatz für höchstens drei Monate geplant: Laut GAV Personalverleih (Art. 31) gilt das BVG ab dem ersten Tag nur für einen Einsatz, der für mehr als drei Monate geplant ist (oder bei Unterhaltspflichten gegenüber Kindern), sonst ab der 14. Woche. Die Schätzung zieht deshalb in den ersten 13 Wochen kein BVG ab und erst ab dem {from}, falls der Einsatz andauert. Haben Sie Unterhaltspflichten gegenüber Kindern oder zieht Ihre Lohnabrechnung das BVG ab dem ersten Tag ab, wählen Sie in den BVG-Einstellungen den Modus „Ausnahme“.',
   'rules.contractLine': '{agency} ({period}): {text}',
   'diag.coordGap': 'BVG-Koordination geschätzt',
   'diag.coordGapDetail': '{agency} (Beginn {start}): kein offizieller BVG-Koordinationsbetrag für {year} in dieser Version; die Schätzung verwendet CHF {amount}/h; tragen Sie den Betrag Ihres Vertrags ein.',
