@@ -61,6 +61,66 @@ test('contract form: the agreement vacation share for the profile birth date, ap
   await context.close();
 });
 
+test('contract form: a new contract proposes the agreement vacation share for the profile birth date and the coordination past the table', async () => {
+  const open = async (profile) => {
+    const opened = await openPage(browser, server.url, {
+      time: '2026-12-15T10:00:00',
+      storage: { [STORE]: JSON.stringify({ contracts: [contract()], days: [], profile }), tavorin_test_language: 'fr' },
+    });
+    await opened.page.click('#sidebar .nav-btn[data-view="contracts"]');
+    return opened;
+  };
+  const holiday = (page) => page.inputValue('#contract-pay_holiday');
+  const coord = (page) => page.inputValue('#contract-pay_bvgCoord');
+
+  {
+    const { page, context, errors } = await open({ birthDate: '1990-06-30' });
+    // The share follows the start: under 20 never, 20 to 49 in 2027 (37), the default before a start.
+    assert.equal(await holiday(page), '13.04');
+    const cases = [
+      // [start, vacation share, coordination]
+      ['2027-01-04', '8.33', '12.10'],
+      ['2040-03-01', '10.64', '12.10'],
+      ['2024-05-01', '8.33', '11.75'],
+    ];
+    for (const [start, share, amount] of cases) {
+      await page.fill('#contract-start', start);
+      assert.equal(await holiday(page), share, start);
+      assert.equal(await coord(page), amount, start);
+    }
+    // The aid's button stays; a value typed by hand is the user's and no longer follows.
+    assert.equal(await page.locator('#contract-vacation-aid .agreement-aid-apply').isVisible(), true);
+    await page.fill('#contract-pay_holiday', '9.5');
+    await page.fill('#contract-start', '2027-01-04');
+    assert.equal(await holiday(page), '9.5');
+    // Saved: the new contract holds what the form showed.
+    await page.fill('#contract-start', '2027-01-04');
+    await page.fill('[name="agency"]', 'Khronos');
+    await page.fill('#contract-end', '2027-06-30');
+    await page.fill('[name="rate"]', '24');
+    await page.click('#contract-submit');
+    const saved = await page.evaluate(() => window.data.contracts.find((c) => c.agency === 'Khronos').paySettings);
+    assert.deepEqual([saved.holiday, saved.bvgCoord], [9.5, 12.1]);
+    // After the save the form is new again and proposes once more; a stored contract keeps its own share.
+    await page.fill('#contract-start', '2027-02-01');
+    assert.equal(await holiday(page), '8.33');
+    await page.click('#contract-row-c1 [data-action="edit"]');
+    assert.equal(await holiday(page), '13.04');
+    await page.fill('#contract-start', '2027-03-01');
+    assert.equal(await holiday(page), '13.04', 'an edited contract keeps its stored share');
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+  {
+    // Without a birth date the default share stays.
+    const { page, context } = await open({});
+    await page.fill('#contract-start', '2027-01-04');
+    assert.equal(await holiday(page), '13.04');
+    assert.equal(await coord(page), '12.10');
+    await context.close();
+  }
+});
+
 test('minimum wage category: the German warning with both amounts and the source, in the form and the salary view', async () => {
   const { page, context, errors } = await openPage(browser, server.url, {
     time: '2026-09-15T10:00:00',

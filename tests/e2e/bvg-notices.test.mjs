@@ -11,8 +11,9 @@ import { SETTINGS_2026 } from '../web/fixtures.mjs';
 const { server, browser } = await startSuite();
 
 const STORE = 'tavorin-v6-test-vierge';
-// Stored as the guided setup stores a contract without a table amount: the coordination the
-// settings fall back to (30.00 − 23.40).
+// Stored as the guided setup of an earlier version stored a contract without a table amount:
+// the coordination it fell back to (30.00 − 23.40). The contract keeps it; the form proposes the
+// last table amount (12.10), which a save would store.
 const contract = {
   id: 'c1',
   agency: 'Baumont AG',
@@ -27,18 +28,18 @@ const contract = {
 
 const EXPECTED = {
   fr: {
-    gap: 'Aucun montant de coordination LPP officiel pour 2027 dans cette version : l’estimation utilise 6.60 CHF/h ; saisissez le montant de votre contrat.',
-    short: /^Mission prévue pour trois mois au plus : selon la CCT Location de services \(art\. 31\)/,
+    gap: (amount) => `Aucun montant de coordination LPP officiel pour 2027 dans cette version : l’estimation utilise ${amount} CHF/h ; saisissez le montant de votre contrat.`,
+    short: /^Mission prévue pour trois mois au plus : selon la CCT Location de services \(art\. 31\).* aucune LPP pendant les 13 premières semaines et la retient dès le 2027-04-05 si la mission se prolonge\..*le mode « Exception »/,
     diag: 'Coordination LPP estimée',
   },
   de: {
-    gap: 'Kein offizieller BVG-Koordinationsbetrag für 2027 in dieser Version: Die Schätzung verwendet CHF 6.60/h; tragen Sie den Betrag Ihres Vertrags ein.',
-    short: /^Einsatz für höchstens drei Monate geplant: Laut GAV Personalverleih \(Art\. 31\)/,
+    gap: (amount) => `Kein offizieller BVG-Koordinationsbetrag für 2027 in dieser Version: Die Schätzung verwendet CHF ${amount}/h; tragen Sie den Betrag Ihres Vertrags ein.`,
+    short: /^Einsatz für höchstens drei Monate geplant: Laut GAV Personalverleih \(Art\. 31\).* in den ersten 13 Wochen kein BVG ab und erst ab dem 2027-04-05, falls der Einsatz andauert\..*den Modus „Ausnahme“/,
     diag: 'BVG-Koordination geschätzt',
   },
   it: {
-    gap: 'Nessun importo di coordinamento LPP ufficiale per il 2027 in questa versione: la stima usa CHF 6.60/h; inserisci l’importo del tuo contratto.',
-    short: /^Missione prevista per tre mesi al massimo: secondo il CCL prestito di personale \(art\. 31\)/,
+    gap: (amount) => `Nessun importo di coordinamento LPP ufficiale per il 2027 in questa versione: la stima usa CHF ${amount}/h; inserisci l’importo del tuo contratto.`,
+    short: /^Missione prevista per tre mesi al massimo: secondo il CCL prestito di personale \(art\. 31\).* non trattiene quindi la LPP nelle prime 13 settimane e la trattiene dal 2027-04-05 se la missione continua\..*la modalità «Eccezione»/,
     diag: 'Coordinamento LPP stimato',
   },
 };
@@ -54,7 +55,8 @@ test('a 2027 contract at 30.00 CHF/h: the coordination notice in the form, the s
     await page.click('#contract-row-c1 [data-action="edit"]');
     const formNote = page.locator('#contract-coord-gap');
     assert.equal(await formNote.isVisible(), true, lang);
-    assert.equal(await formNote.innerText(), want.gap, lang);
+    assert.equal(await formNote.innerText(), want.gap('12.10'), lang);
+    assert.equal(await page.inputValue('#contract-pay_bvgCoord'), '12.10', lang);
 
     // The pension dialog: the short-mission rule while "subject" and "automatic" are ticked.
     await page.click('#tavorin-lpp-open');
@@ -65,12 +67,13 @@ test('a 2027 contract at 30.00 CHF/h: the coordination notice in the form, the s
     // Not subject: no BVG, so no coordination to tell either; nothing is stored until "done".
     assert.equal(await formNote.isVisible(), false, lang);
     await page.click('#tavorin-lpp-close');
-    assert.equal(await formNote.innerText(), want.gap, lang);
+    assert.equal(await formNote.innerText(), want.gap('12.10'), lang);
 
     await page.click('#sidebar .nav-btn[data-view="salary"]');
     const salaryNotes = page.locator('#salary-rule-notices p');
     assert.equal(await salaryNotes.count(), 2, lang);
-    assert.ok((await salaryNotes.nth(0).innerText()).endsWith(want.gap), lang);
+    // Not saved again: the contract keeps the amount it holds.
+    assert.ok((await salaryNotes.nth(0).innerText()).endsWith(want.gap('6.60')), lang);
     // "Agency (period) : sentence" (FR) or "Agency (period): sentence".
     assert.match(await salaryNotes.nth(1).innerText(), new RegExp(`^Baumont AG \\(2027-01-04 → 2027-03-26\\) ?: ${want.short.source.slice(1)}`), lang);
 

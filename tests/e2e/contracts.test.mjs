@@ -229,12 +229,18 @@ describe('creating, editing and removing', () => {
     await page.fill('[name="start"]', '2024-05-01');
     assert.equal(await field(page, 'pay_bvgCoord'), '11.75');
     assert.match(await hint(), /^Barème enregistré 2024 \(travail temporaire \/ GAV Personalverleih\) : 11\.75\sCHF\/h\./);
+    // Past the table: the last table amount (2026), whatever the rate, marked as not verified.
     await page.fill('[name="start"]', '2027-01-04');
-    assert.equal(await field(page, 'pay_bvgCoord'), '11.75', 'no table amount: the field keeps its value');
-    assert.match(await hint(), /^Barème 2027 non enregistré : ne supposez pas/);
+    assert.equal(await field(page, 'pay_bvgCoord'), '12.10', 'past the table: the last table amount');
+    assert.match(await hint(), /^Barème 2027 non enregistré : le montant proposé, 12\.10\sCHF\/h, est le dernier barème enregistré \(2026\), non vérifié pour 2027\./);
+    await page.fill('[name="start"]', '2022-05-02');
+    assert.equal(await field(page, 'pay_bvgCoord'), '12.10', 'before the table: the field keeps its value');
+    assert.match(await hint(), /^Barème 2022 non enregistré : ne supposez pas/);
+    await page.fill('[name="start"]', '2027-01-04');
     await page.evaluate(() => window.setAppLanguage('de'));
-    await page.fill('[name="rate"]', '35.50');
-    assert.match(await preview(), /^Automatisch berechnete BVG-Basis: CHF\s23\.75\/h · Geschätzter BVG-Abzug: CHF\s2\.38\/h$/);
+    await page.fill('[name="rate"]', '24.00');
+    assert.match(await preview(), /^Automatisch berechnete BVG-Basis: CHF\s11\.90\/h · Geschätzter BVG-Abzug: CHF\s1\.19\/h$/);
+    assert.match(await hint(), /^Tarif 2027 nicht hinterlegt: Der vorgeschlagene Betrag von CHF\s12\.10\/h ist der zuletzt hinterlegte Tarif \(2026\), für 2027 ungeprüft\./);
     await context.close();
   });
 });

@@ -18,7 +18,8 @@ function referenceMonthDays() {
   days.push(day('2026-09-28', 20), day('2026-09-29', 20), day('2026-09-30', 17));
   return days;
 }
-const REFERENCE = { contracts: [contract('c1', '2026-09-01', '2026-09-30')], days: referenceMonthDays() };
+// A mission planned over three months, so that BVG is due from its first day as in the worked example.
+const REFERENCE = { contracts: [contract('c1', '2026-09-01', '2026-12-31')], days: referenceMonthDays() };
 
 /** @param {string} lang @param {object | null} record @param {object} [opts] */
 const open = (lang, record, opts = {}) =>

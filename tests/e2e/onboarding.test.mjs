@@ -303,3 +303,56 @@ test('the pay step prepares the coordination amount of the contract’s start ye
   assert.equal(created.paySettings.bvgCoord, 11.75);
   await context.close();
 });
+
+test('the pay step proposes the coordination past the table and the vacation share for the age', async () => {
+  const cases = [
+    {
+      name: '2027 at 24.00, born 1990: the last table amount marked, the share of 20 to 49',
+      lang: 'fr', birthDate: '1990-06-30', start: '2027-01-04', end: '2027-06-30', rate: '24',
+      coord: '12.1', holiday: '8.33',
+      mark: /^Barème 2027 non enregistré : 12\.10\sCHF\/h est le dernier barème enregistré \(2026\), non vérifié pour 2027\. Si votre contrat indique un autre montant, recopiez-le\.$/,
+    },
+    {
+      name: '2027 at 24.00, born 2008 (19 in 2027): the share under 20, in German',
+      lang: 'de', birthDate: '2008-04-01', start: '2027-03-01', end: '2027-12-31', rate: '24',
+      coord: '12.1', holiday: '10.64',
+      mark: /^Tarif 2027 nicht hinterlegt: CHF\s12\.10\/h ist der zuletzt hinterlegte Tarif \(2026\), für 2027 ungeprüft\. Nennt Ihr Vertrag einen anderen Betrag, tragen Sie diesen ein\.$/,
+    },
+    {
+      name: 'in Italian, born 1976 (50 in 2026): the share from 50',
+      lang: 'it', birthDate: '1976-11-30', start: '2027-02-01', end: '2027-04-30', rate: '30',
+      coord: '12.1', holiday: '10.64',
+      mark: /^Tariffa 2027 non registrata: CHF\s12\.10\/h è l’ultima tariffa registrata \(2026\), non verificata per il 2027\. Se il contratto indica un altro importo, copialo qui\.$/,
+    },
+    {
+      name: '2026 without a birth date: the table amount, no mark, the default share',
+      lang: 'fr', birthDate: '', start: '2026-10-01', end: '2026-12-31', rate: '24',
+      coord: '12.1', holiday: '13.04', mark: null,
+    },
+  ];
+  for (const c of cases) {
+    const { page, errors, context } = await openPage(browser, server.url, {
+      time: '2026-12-15T10:00:00',
+      storage: { tavorin_test_language: c.lang },
+    });
+    await page.evaluate(() => window.openOnboarding(1));
+    await page.fill('#ob-birthDate', c.birthDate);
+    await page.click('#ob-next');
+    await fillContract(page, { agency: 'Baumont AG', start: c.start, end: c.end, rate: c.rate });
+    await page.click('#ob-next');
+    assert.equal(await page.inputValue('#ob-bvgCoord'), c.coord, c.name);
+    assert.equal(await page.inputValue('#ob-holiday'), c.holiday, c.name);
+    const mark = page.locator('#ob-coord-unverified');
+    assert.equal(await mark.isVisible(), c.mark !== null, c.name);
+    if (c.mark) assert.match(await mark.innerText(), c.mark, c.name);
+    // The aid's button stays for a change made by hand.
+    assert.equal(await page.locator('#ob-vacation-aid .agreement-aid-apply').isVisible(), c.birthDate !== '', c.name);
+    await page.click('#ob-next');
+    await page.click('#ob-next');
+    const [created] = (await stored(page)).contracts;
+    assert.equal(created.paySettings.bvgCoord, Number(c.coord), c.name);
+    assert.equal(created.paySettings.holiday, Number(c.holiday), c.name);
+    assert.deepEqual(errors, [], c.name);
+    await context.close();
+  }
+});

@@ -20,7 +20,8 @@ function referenceMonthDays() {
   days.push(day('2026-09-28', 20), day('2026-09-29', 20), day('2026-09-30', 17));
   return days;
 }
-const REFERENCE = { contracts: [contract('c1', '2026-09-01', '2026-09-30')], days: referenceMonthDays() };
+// A mission planned over three months, so that BVG is due from its first day as in the worked example.
+const REFERENCE = { contracts: [contract('c1', '2026-09-01', '2026-12-31')], days: referenceMonthDays() };
 
 // The reference month's figures (35.50 CHF/h, 2026 defaults, both shares held).
 const REF = {
@@ -225,8 +226,9 @@ test('a day with its meal ticked off and a zero deduction', async () => {
   assert.deepEqual(row, [['Baumont AG\n2026-09-01 — 2026-09-30', '1', await chf(0), await chf(10), await chf(0), await chf(10)]]);
   assert.equal(await text(page, 'tavorin-net-expenses'), `+ ${await chf(10)}`);
   assert.equal(await text(page, 'tavorin-net-expenses-summary'), `+ ${await chf(10)}`);
-  // The 8 h day without KTG: deductions 47.2904 − 1.136, both shares held.
-  const payable = 284 - (47.2904 - 1.136) - 29.518965 - 21.838087 + 10;
+  // The 8 h day without KTG: deductions 47.2904 − 1.136, and without BVG (18.72): a mission of
+  // one month carries none in its first 13 weeks. Both shares held.
+  const payable = 284 - (47.2904 - 1.136 - 18.72) - 29.518965 - 21.838087 + 10;
   assert.equal(await text(page, 's-payable'), await chf(payable));
   assert.equal(await text(page, 'tavorin-net-before'), await chf(payable - 10));
   assert.equal(await text(page, 's-detail-ktg'), `- ${await chf(0)}`);

@@ -129,7 +129,8 @@ describe('the current year as the fallback year', () => {
       { name: 'rate 0 in 2024', clock: 2024, args: [0], coord: 11.75 },
       { name: 'no arguments outside the table', clock: 2030, args: [], coord: 12.1 },
       { name: 'a given year wins over the clock', clock: 2030, args: [20, 2025], coord: 12.1 },
-      { name: 'a given year outside the table', clock: 2024, args: [30, 2030], coord: 6.6 },
+      { name: 'a given year past the table', clock: 2024, args: [30, 2030], coord: 12.1 },
+      { name: 'a given year before the table', clock: 2024, args: [30, 2022], coord: 6.6 },
     ];
     for (const t of cases) {
       setYear(t.clock);
@@ -141,7 +142,8 @@ describe('the current year as the fallback year', () => {
     setYear(2024);
     near(app.normalizedPaySettings(undefined).bvgCoord, 11.75, 'no contract');
     near(app.normalizedPaySettings({ rate: 30, start: 'soon' }).bvgCoord, 11.75, 'start not a date');
-    near(app.normalizedPaySettings({ rate: 30, start: '2030-01-01' }).bvgCoord, 6.6, 'start year outside the table');
+    near(app.normalizedPaySettings({ rate: 30, start: '2030-01-01' }).bvgCoord, 12.1, 'start year past the table');
+    near(app.normalizedPaySettings({ rate: 30, start: '2022-01-01' }).bvgCoord, 6.6, 'start year before the table');
     // The computation of the record takes the same year.
     useRecord({
       contracts: [baumont({ start: 'soon', paySettings: undefined })],

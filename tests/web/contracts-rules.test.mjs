@@ -78,7 +78,9 @@ describe('the contract a save builds', () => {
   const cases = [
     { name: '2025 start without the exception takes the table amount', over: { start: '2025-03-01', pay_bvgCoord: '11.00' }, key: 'bvgCoord', expected: 12.1 },
     { name: '2025 start with the exception keeps the typed amount', over: { start: '2025-03-01', pay_bvgCoord: '11.00', bvgCoordManual: true }, key: 'bvgCoord', expected: 11 },
-    { name: '2027 start keeps the field, rounded', over: { start: '2027-01-01', end: '2027-12-31', pay_bvgCoord: '12.126' }, key: 'bvgCoord', expected: 12.13 },
+    { name: '2027 start without the exception takes the last table amount', over: { start: '2027-01-01', end: '2027-12-31', rate: '24', pay_bvgCoord: '0.60' }, key: 'bvgCoord', expected: 12.1 },
+    { name: '2027 start with the exception keeps the typed amount, rounded', over: { start: '2027-01-01', end: '2027-12-31', pay_bvgCoord: '12.126', bvgCoordManual: true }, key: 'bvgCoord', expected: 12.13 },
+    { name: '2022 start (before the table) keeps the field, rounded', over: { start: '2022-01-01', end: '2022-12-31', pay_bvgCoord: '12.126' }, key: 'bvgCoord', expected: 12.13 },
     { name: 'cleared KTG stores 0', over: { pay_ktg: '' }, key: 'ktg', expected: 0 },
     { name: 'negative AHV takes the default', over: { pay_ahv: '-1' }, key: 'ahv', expected: 5.3 },
     { name: 'non-numeric NBU takes the default', over: { pay_nbu: 'abc' }, key: 'nbu', expected: 2.86 },
@@ -174,16 +176,19 @@ describe('display helpers', () => {
         12.1,
         new RegExp(`^Barème enregistré 2025 \\(travail temporaire / GAV Personalverleih\\) : 12\\.10${S}CHF/h\\. Référence locale à vérifier lors des changements de barème\\.$`),
       ],
-      ['fr', false, 2027, undefined, /^Barème 2027 non enregistré : ne supposez pas/],
+      ['fr', false, 2027, undefined, new RegExp(`^Barème 2027 non enregistré : le montant proposé, 12\\.10${S}CHF/h, est le dernier barème enregistré \\(2026\\), non vérifié pour 2027\\. `)],
+      ['fr', false, 2022, undefined, /^Barème 2022 non enregistré : ne supposez pas/],
       ['de', true, 2026, 12.1, /^Ausnahme aktiviert: Tragen Sie nur den Betrag ein/],
       ['de', false, 2024, 11.75, new RegExp(`^Hinterlegter Tarif 2024 \\(Temporärarbeit / GAV Personalverleih\\): CHF${S}11\\.75/h\\.`)],
-      ['de', false, 2027, undefined, /^Tarif 2027 nicht hinterlegt: /],
+      ['de', false, 2027, undefined, new RegExp(`^Tarif 2027 nicht hinterlegt: Der vorgeschlagene Betrag von CHF${S}12\\.10/h ist der zuletzt hinterlegte Tarif \\(2026\\), für 2027 ungeprüft\\.`)],
+      ['de', false, 2022, undefined, /^Tarif 2022 nicht hinterlegt: Gehen Sie nicht davon aus/],
       ['it', true, 2026, 12.1, /^Eccezione attivata: inserisci solo l’importo/],
       ['it', false, 2025, 12.1, new RegExp(`^Tariffa 2025 registrata \\(lavoro temporaneo / CCL prestito di personale\\): CHF${S}12\\.10/h\\.`)],
-      ['it', false, 2027, undefined, /^Tariffa 2027 non registrata: /],
+      ['it', false, 2027, undefined, new RegExp(`^Tariffa 2027 non registrata: l’importo proposto di CHF${S}12\\.10/h è l’ultima tariffa registrata \\(2026\\), non verificata per il 2027\\.`)],
+      ['it', false, 2022, undefined, /^Tariffa 2022 non registrata: non dare per scontato/],
     ];
     for (const [lang, manual, year, auto, expected] of cases) {
-      test(`${lang}, ${manual ? 'exception' : auto === undefined ? 'no table amount' : 'table amount'}`, () => {
+      test(`${lang} ${year}, ${manual ? 'exception' : auto === undefined ? 'no table amount' : 'table amount'}`, () => {
         assert.match(coordHintText(manual, year, auto, lang), expected);
       });
     }

@@ -8,6 +8,7 @@ import {
   contractBasisHourly,
   minimumWageCheck,
   vacationShareForAge,
+  proposedPaySettings,
 } from '../../web/payroll/index.js';
 import { SETTINGS_2026, engineContext, near } from './fixtures.mjs';
 
@@ -137,4 +138,24 @@ test('minimumWageCheck: dates past the published minimums use the last one, mark
   assert.equal(check?.below, true);
   assert.equal(check?.verified, false);
   assert.equal(check?.date, '2027-02-01');
+});
+
+test('proposedPaySettings: the defaults, with the agreement’s vacation share for the age at the start', () => {
+  const cases = [
+    // [name, rate, start, birth date, holiday, bvgCoord]
+    ['20 to 49 at the start (36 in 2026)', 35.5, '2026-01-05', '1990-06-30', 8.33, 12.1],
+    ['under 20 for the whole year of the start (19 in 2026)', 24, '2026-03-02', '2007-12-31', 10.64, 12.1],
+    ['the year of the 20th birthday already counts as 20 to 49', 24, '2027-01-04', '2007-12-31', 8.33, 12.1],
+    ['the year of the 50th birthday already counts as 50 and over', 30, '2026-01-05', '1976-11-30', 10.64, 12.1],
+    ['no birth date: the default share', 24, '2027-01-04', '', 13.04, 12.1],
+    ['an unreadable birth date: the default share', 24, '2027-01-04', '30.06.1990', 13.04, 12.1],
+    ['no start: the default share, the year of the fallback', 30, '', '1990-06-30', 13.04, 12.1],
+    ['a start before the birth: the default share', 30, '1989-01-02', '1990-06-30', 13.04, 6.6],
+  ];
+  for (const [name, rate, start, birthDate, holiday, coord] of cases) {
+    const s = proposedPaySettings(rate, start, birthDate, 2026);
+    assert.equal(s.holiday, holiday, name);
+    assert.equal(s.bvgCoord, coord, name);
+    assert.deepEqual({ ...s, holiday: 0, bvgCoord: 0 }, { ...SETTINGS_2026, holiday: 0, bvgCoord: 0 }, name);
+  }
 });

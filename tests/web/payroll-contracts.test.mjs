@@ -6,6 +6,7 @@ import {
   BVG_COORD_BY_YEAR,
   DEFAULT_SETTINGS,
   bvgCoordForYear,
+  bvgCoordProposal,
   contractIndex,
   contractYearFromDate,
   defaultPaySettings,
@@ -45,6 +46,19 @@ describe('automatic BVG coordination', () => {
     for (const [year, expected] of cases) assert.equal(bvgCoordForYear(year), expected, String(year));
   });
 
+  test('bvgCoordProposal: the table amount; past the table the last one, not verified; none before', () => {
+    const cases = [
+      [2023, { amount: 11.75, year: 2023, verified: true }],
+      ['2026', { amount: 12.1, year: 2026, verified: true }],
+      [2027, { amount: 12.1, year: 2026, verified: false }],
+      [2031, { amount: 12.1, year: 2026, verified: false }],
+      [2022, undefined],
+      ['x', undefined],
+      [undefined, undefined],
+    ];
+    for (const [year, expected] of cases) assert.deepEqual(bvgCoordProposal(year), expected, String(year));
+  });
+
   test('year of a date, else the fallback year', () => {
     const cases = [
       ['2025-03-01', 2025],
@@ -61,12 +75,17 @@ describe('automatic BVG coordination', () => {
     const cases = [
       { name: 'rate 0 in 2026 (days without contract)', args: [0, 2026], coord: 12.1 },
       { name: 'rate 0 in 2024', args: [0, 2024], coord: 11.75 },
-      { name: 'rate 0 outside the table falls back to 35.50 − 23.40', args: [0, 2030], coord: 12.1 },
+      // Past the table: the last table amount (2026), whatever the rate.
+      { name: 'rate 0 past the table', args: [0, 2030], coord: 12.1 },
       { name: 'no rate', args: [undefined, 2030], coord: 12.1 },
-      { name: 'no year', args: [30, undefined], coord: 6.6 },
       { name: 'non-number rate reads 35.50', args: ['x', 2031], coord: 12.1 },
-      { name: 'rate 30 outside the table', args: [30, 2030], coord: 6.6 },
-      { name: 'rate 20 never below 0', args: [20, 2027], coord: 0 },
+      { name: 'rate 30 past the table', args: [30, 2030], coord: 12.1 },
+      { name: 'rate 24 in 2027 (the first year past the table)', args: [24, 2027], coord: 12.1 },
+      { name: 'rate 20 in 2027', args: [20, 2027], coord: 12.1 },
+      // Before the table, and without a year: the rate − 23.40, never below 0.
+      { name: 'no year', args: [30, undefined], coord: 6.6 },
+      { name: 'rate 30 before the table', args: [30, 2022], coord: 6.6 },
+      { name: 'rate 20 before the table, never below 0', args: [20, 2022], coord: 0 },
       { name: 'table year wins over the rate', args: [20, 2025], coord: 12.1 },
     ];
     for (const t of cases) {
@@ -87,9 +106,15 @@ describe('normalizedPaySettings', () => {
     assert.deepEqual(s, { ...DEFAULTS_BUT_COORD, ahv: 5.1, ktg: 0, nbu: 2.86, bvgCoord: 12.1 });
   });
 
-  test('contracts starting in 2027 have no table amount', () => {
+  test('contracts starting in 2027 take the last table amount, whatever their rate', () => {
     near(normalizedPaySettings(c('a', '2027-01-05', '2027-06-30', { rate: 35.5 }), 2026).bvgCoord, 12.1, '35.50');
-    near(normalizedPaySettings(c('b', '2027-01-05', '2027-06-30', { rate: 20 }), 2026).bvgCoord, 0, '20.00');
+    near(normalizedPaySettings(c('b', '2027-01-05', '2027-06-30', { rate: 20 }), 2026).bvgCoord, 12.1, '20.00');
+    near(normalizedPaySettings(c('b', '2027-01-05', '2027-06-30', { rate: 24 }), 2026).bvgCoord, 12.1, '24.00');
+  });
+
+  test('an amount a contract stores is kept, also one made by the earlier rate − 23.40', () => {
+    const stored = c('g', '2027-01-05', '2027-06-30', { rate: 24, paySettings: { bvgCoord: 0.6 } });
+    near(normalizedPaySettings(stored, 2026).bvgCoord, 0.6, 'stored 0.60');
   });
 
   test('reading rule cases', () => {

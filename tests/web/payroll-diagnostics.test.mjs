@@ -109,7 +109,7 @@ describe('checks', () => {
   test('details with the computation’s figures', () => {
     const r = run(
       record({
-        contracts: [diagContract({ start: '2026-02-01' })],
+        contracts: [diagContract({ start: '2026-02-01', end: '2026-06-30' })],
         days: [diagDay('2026-03-02', 8), diagDay('2026-02-27', 3)],
       }),
     );

@@ -94,7 +94,7 @@ describe('worded checks', () => {
   });
 
   test('details with the computation’s figures', () => {
-    useRecord([diagContract({ start: '2026-02-01' })], [diagDay('2026-03-02', 8), diagDay('2026-02-27', 3)]);
+    useRecord([diagContract({ start: '2026-02-01', end: '2026-06-30' })], [diagDay('2026-03-02', 8), diagDay('2026-02-27', 3)]);
     const r = run();
     assert.ok(r.checks.every((c) => c.ok));
     assert.equal(r.byKey.global.detail, `Heures 11 h · Brut ${formatCHF(390.5)} · BVG ${formatCHF(25.74)}.`);

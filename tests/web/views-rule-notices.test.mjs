@@ -23,12 +23,12 @@ afterEach(() => setAppLangValue('fr'));
 
 describe('coordination gap sentence', () => {
   const expected = {
-    fr: 'Aucun montant de coordination LPP officiel pour 2027 dans cette version : l’estimation utilise 6.60 CHF/h ; saisissez le montant de votre contrat.',
-    de: 'Kein offizieller BVG-Koordinationsbetrag für 2027 in dieser Version: Die Schätzung verwendet CHF 6.60/h; tragen Sie den Betrag Ihres Vertrags ein.',
-    it: 'Nessun importo di coordinamento LPP ufficiale per il 2027 in questa versione: la stima usa CHF 6.60/h; inserisci l’importo del tuo contratto.',
+    fr: 'Aucun montant de coordination LPP officiel pour 2027 dans cette version : l’estimation utilise 12.10 CHF/h ; saisissez le montant de votre contrat.',
+    de: 'Kein offizieller BVG-Koordinationsbetrag für 2027 in dieser Version: Die Schätzung verwendet CHF 12.10/h; tragen Sie den Betrag Ihres Vertrags ein.',
+    it: 'Nessun importo di coordinamento LPP ufficiale per il 2027 in questa versione: la stima usa CHF 12.10/h; inserisci l’importo del tuo contratto.',
   };
   for (const [lang, text] of Object.entries(expected)) {
-    test(`${lang}: a 2027 contract at 30.00 CHF/h names the rate − 23.40 estimate`, () => {
+    test(`${lang}: a 2027 contract at 30.00 CHF/h names the last table amount`, () => {
       setAppLangValue(lang);
       assert.equal(coordGapNotice(contract2027(), null), text);
     });
@@ -74,15 +74,16 @@ describe('salary view notices: contracts of the shown period', () => {
 });
 
 describe('short mission sentence', () => {
+  // 4 January to 28 February 2027: BVG from the 14th week, 13 × 7 days after the start.
   const expected = {
-    fr: /^Mission prévue pour trois mois au plus : .*CCT Location de services \(art\. 31\).*14e semaine.*« Non — non soumis » ou le mode « Exception »/,
-    de: /^Einsatz für höchstens drei Monate geplant: .*GAV Personalverleih \(Art\. 31\).*14\. Woche.*„Nein — nicht versichert“ oder den Modus „Ausnahme“/,
-    it: /^Missione prevista per tre mesi al massimo: .*CCL prestito di personale \(art\. 31\).*14a settimana.*«No — non soggetto» o la modalità «Eccezione»/,
+    fr: 'Mission prévue pour trois mois au plus : selon la CCT Location de services (art. 31), la LPP n’est due dès le premier jour que pour une mission prévue de plus de trois mois (ou avec des enfants à charge), sinon dès la 14e semaine. L’estimation ne retient donc aucune LPP pendant les 13 premières semaines et la retient dès le 2027-04-05 si la mission se prolonge. Si vous avez des enfants à charge ou si votre fiche de paie retient la LPP dès le premier jour, choisissez le mode « Exception » dans la configuration LPP.',
+    de: 'Einsatz für höchstens drei Monate geplant: Laut GAV Personalverleih (Art. 31) gilt das BVG ab dem ersten Tag nur für einen Einsatz, der für mehr als drei Monate geplant ist (oder bei Unterhaltspflichten gegenüber Kindern), sonst ab der 14. Woche. Die Schätzung zieht deshalb in den ersten 13 Wochen kein BVG ab und erst ab dem 2027-04-05, falls der Einsatz andauert. Haben Sie Unterhaltspflichten gegenüber Kindern oder zieht Ihre Lohnabrechnung das BVG ab dem ersten Tag ab, wählen Sie in den BVG-Einstellungen den Modus „Ausnahme“.',
+    it: 'Missione prevista per tre mesi al massimo: secondo il CCL prestito di personale (art. 31), la LPP si applica dal primo giorno solo per una missione prevista per più di tre mesi (o con figli a carico), altrimenti dalla 14ª settimana. La stima non trattiene quindi la LPP nelle prime 13 settimane e la trattiene dal 2027-04-05 se la missione continua. Se hai figli a carico o se la tua busta paga trattiene la LPP dal primo giorno, scegli la modalità «Eccezione» nella configurazione LPP.',
   };
-  for (const [lang, pattern] of Object.entries(expected)) {
-    test(`${lang}: the agreement's rule, its source and the two choices`, () => {
+  for (const [lang, text] of Object.entries(expected)) {
+    test(`${lang}: the agreement's rule as the estimate applies it, with the day BVG begins`, () => {
       setAppLangValue(lang);
-      assert.match(shortMissionNotice(contract2027({ end: '2027-02-28' }), null), pattern);
+      assert.equal(shortMissionNotice(contract2027({ end: '2027-02-28' }), null), text);
       assert.equal(shortMissionNotice(contract2027(), null), '');
     });
   }
@@ -90,9 +91,9 @@ describe('short mission sentence', () => {
 
 describe('diagnostic line of a contract with an estimated coordination', () => {
   const expected = {
-    fr: ['Coordination LPP estimée', 'Baumont AG (début 2027-01-04) : aucun montant de coordination LPP officiel pour 2027 dans cette version ; l’estimation utilise 6.60 CHF/h ; saisissez le montant de votre contrat.'],
-    de: ['BVG-Koordination geschätzt', 'Baumont AG (Beginn 2027-01-04): kein offizieller BVG-Koordinationsbetrag für 2027 in dieser Version; die Schätzung verwendet CHF 6.60/h; tragen Sie den Betrag Ihres Vertrags ein.'],
-    it: ['Coordinamento LPP stimato', 'Baumont AG (inizio 2027-01-04): nessun importo di coordinamento LPP ufficiale per il 2027 in questa versione; la stima usa CHF 6.60/h; inserisci l’importo del tuo contratto.'],
+    fr: ['Coordination LPP estimée', 'Baumont AG (début 2027-01-04) : aucun montant de coordination LPP officiel pour 2027 dans cette version ; l’estimation utilise 12.10 CHF/h ; saisissez le montant de votre contrat.'],
+    de: ['BVG-Koordination geschätzt', 'Baumont AG (Beginn 2027-01-04): kein offizieller BVG-Koordinationsbetrag für 2027 in dieser Version; die Schätzung verwendet CHF 12.10/h; tragen Sie den Betrag Ihres Vertrags ein.'],
+    it: ['Coordinamento LPP stimato', 'Baumont AG (inizio 2027-01-04): nessun importo di coordinamento LPP ufficiale per il 2027 in questa versione; la stima usa CHF 12.10/h; inserisci l’importo del tuo contratto.'],
   };
   for (const [lang, [name, detail]] of Object.entries(expected)) {
     test(lang, () => {

@@ -57,6 +57,17 @@ export function defaultPaySettings(rate, year = currentYear()) {
   return engine.defaultPaySettings(rate, year);
 }
 
+/**
+ * The pay settings proposed for a new contract of a rate and start: the defaults, with the
+ * agreement's vacation share for the profile's birth date (see the engine's proposedPaySettings).
+ * @param {unknown} rate
+ * @param {unknown} start
+ * @param {unknown} [birthDate] the profile's when not given
+ */
+export function proposedPaySettings(rate, start, birthDate = data.profile?.birthDate) {
+  return engine.proposedPaySettings(rate, start, birthDate, currentYear());
+}
+
 /** @param {Partial<Contract> | null | undefined} contract */
 export function normalizedPaySettings(contract) {
   return engine.normalizedPaySettings(contract, currentYear());

@@ -4,7 +4,7 @@
 // the pay computation keeps reading the contract's own settings.
 import { officialFigure } from './official-figures.js';
 import { payAmounts } from './compute.js';
-import { normalizedPaySettings } from './contracts.js';
+import { contractYearFromDate, defaultPaySettings, normalizedPaySettings } from './contracts.js';
 import { numberOrZero, round2 } from './num.js';
 
 /**
@@ -64,6 +64,24 @@ export function vacationShareForAge(birthDate, date) {
   const figure = officialFigure(VACATION_KEYS[bracket], String(date));
   if (!figure) return null;
   return { value: figure.value, bracket, source: figure.source, verified: figure.verified };
+}
+
+/**
+ * The pay settings proposed for a new contract: the defaults of its rate and start year, with
+ * the agreement's vacation share for the worker's age at the start when the birth date is
+ * known (the bracket of the start's calendar year, as vacationShareForAge gives it). Without a
+ * readable birth date or start, the default share stays.
+ * @param {unknown} rate
+ * @param {unknown} start YYYY-MM-DD
+ * @param {unknown} birthDate YYYY-MM-DD
+ * @param {number} fallbackYear the year of the defaults when the start has none
+ * @returns {import('./types.js').PaySettings}
+ */
+export function proposedPaySettings(rate, start, birthDate, fallbackYear) {
+  const settings = defaultPaySettings(rate, contractYearFromDate(start, fallbackYear));
+  const share = vacationShareForAge(birthDate, start);
+  if (share) settings.holiday = share.value;
+  return settings;
 }
 
 /**

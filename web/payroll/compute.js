@@ -5,7 +5,7 @@
 import { numberOrZero } from './num.js';
 import { weekKey } from './dates.js';
 import { contractIndex, defaultPaySettings, normalizedPaySettings } from './contracts.js';
-import { lppRule } from './lpp.js';
+import { lppRule, shortMissionBvg } from './lpp.js';
 
 /**
  * @typedef {import('./types.js').Contract} Contract
@@ -192,7 +192,10 @@ const ROW_OWN_KEYS = new Set([
 ]);
 
 /**
- * @typedef {{ settings: PaySettings, lpp: LppDaySettings, rowSettings: PaySettings }} ContractTerms
+ * @typedef {{ settings: PaySettings, lpp: LppDaySettings, rowSettings: PaySettings,
+ *   bvgFrom: string | null, waiting: LppDaySettings }} ContractTerms
+ * `bvgFrom`: the first day BVG is due on a short mission (null: from the first day); the days
+ * before it take `waiting`, the same rule with the basis switched off.
  */
 
 /**
@@ -202,10 +205,12 @@ const ROW_OWN_KEYS = new Set([
  */
 function contractTerms(c, context) {
   const settings = c ? normalizedPaySettings(c, context.year) : defaultPaySettings(0, context.year);
-  const lpp = lppRule(c && context.prefsFor ? context.prefsFor(c) : null, settings);
+  const prefs = c && context.prefsFor ? context.prefsFor(c) : null;
+  const lpp = lppRule(prefs, settings);
   // Shared by the rows of one contract within a call.
   const rowSettings = Object.freeze(Object.assign({}, settings, { bvgRate: lpp.rate, bvgCoord: lpp.coord }));
-  return { settings, lpp, rowSettings };
+  const bvgFrom = c ? shortMissionBvg(c, prefs) : null;
+  return { settings, lpp, rowSettings, bvgFrom, waiting: { ...lpp, basisDisabled: true } };
 }
 
 // Week keys of dates, kept across calls: a calendar fact that never changes,
@@ -264,7 +269,9 @@ export function computeDays(days, context) {
       entry = contractTerms(c, context);
       terms.set(c, entry);
     }
-    const { settings, lpp } = entry;
+    const { settings } = entry;
+    // A short mission's first 13 weeks carry no BVG (dates compare as text).
+    const lpp = entry.bvgFrom !== null && date < entry.bvgFrom ? entry.waiting : entry.lpp;
     const worked = numberOrZero(day.hours);
 
     const key = `${weekKeyOf(date)}::${c ? c.id : day.contractId || 'sans-contrat'}`;

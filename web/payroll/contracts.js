@@ -58,6 +58,26 @@ export function bvgCoordForYear(year) {
   return Object.hasOwn(BVG_COORD_BY_YEAR, y) ? BVG_COORD_BY_YEAR[y] : undefined;
 }
 
+/** The last year of the coordination table. */
+const LAST_COORD_YEAR = Math.max(...Object.keys(BVG_COORD_BY_YEAR).map(Number));
+
+/**
+ * The coordination amount proposed for a contract starting in a year: the table amount; for a
+ * year past the table, the last table amount, not verified for that year (the amount is the
+ * same for every wage, so carrying it forward is the nearest estimate); none for a year before
+ * the table or a year that is not a number.
+ * @param {unknown} year
+ * @returns {{ amount: number, year: number, verified: boolean } | undefined} `year` is the table
+ *   year the amount comes from
+ */
+export function bvgCoordProposal(year) {
+  const y = Number(year);
+  const table = bvgCoordForYear(y);
+  if (table !== undefined) return { amount: table, year: y, verified: true };
+  if (Number.isFinite(y) && y > LAST_COORD_YEAR) return { amount: BVG_COORD_BY_YEAR[LAST_COORD_YEAR], year: LAST_COORD_YEAR, verified: false };
+  return undefined;
+}
+
 /**
  * Year of a date text; `fallbackYear` (the current year, for the caller) when
  * the text does not start with one.
@@ -80,8 +100,8 @@ export function defaultPaySettings(rate, year) {
   return {
     limit: defaults.limit,
     ot: defaults.ot,
-    // A year without a table amount: the rate above the BVG basis, in whole cents like every stored amount.
-    bvgCoord: bvgCoordForYear(year) ?? round2(Math.max(0, r - defaults.bvgBasis)),
+    // A year before the table: the rate above the BVG basis, in whole cents like every stored amount.
+    bvgCoord: bvgCoordProposal(year)?.amount ?? round2(Math.max(0, r - defaults.bvgBasis)),
     bvgRate: defaults.bvgRate,
     ahv: defaults.ahv,
     alv: defaults.alv,

@@ -154,47 +154,6 @@ export function bvgCoordGap(contract, prefs, fallbackYear) {
   return { year, amount: round2(rule.coord) };
 }
 
-const DATE_TEXT = /^\d{4}-\d{2}-\d{2}$/;
-
-/** @param {string} text a YYYY-MM-DD text naming a day of the calendar (not 2026-02-30) */
-function isCalendarDate(text) {
-  if (!DATE_TEXT.test(text)) return false;
-  const d = new Date(`${text}T00:00:00Z`);
-  return !Number.isNaN(d.getTime()) && d.toISOString().slice(0, 10) === text;
-}
-
-/**
- * The date `months` calendar months after a YYYY-MM-DD date, on the last day of the month
- * when that month is shorter (30 November + 3 months = 28 February).
- * @param {string} date
- * @param {number} months
- */
-function monthsLater(date, months) {
-  const [y, m, d] = date.split('-').map(Number);
-  const lastDay = new Date(Date.UTC(y, m - 1 + months + 1, 0)).getUTCDate();
-  return new Date(Date.UTC(y, m - 1 + months, Math.min(d, lastDay))).toISOString().slice(0, 10);
-}
-
-/**
- * Whether a contract is a mission planned for three months or less (its end comes before
- * the same day three months after its start) with the automatic pension choice (subject,
- * automatic mode). Under the temp-work agreement (art. 31) BVG then applies only from the
- * 14th week, unless the worker supports children; the computation deducts it from the first
- * day and stays so: this only lets the views point to the choices that exist. An open end
- * (empty text) is not a short mission, nor are dates that do not read as dates.
- * @param {Partial<Contract> | null | undefined} contract
- * @param {LppPreferences | null | undefined} prefs the contract's pension preferences
- */
-export function shortMissionBvg(contract, prefs) {
-  if (!isObject(contract)) return false;
-  const start = String(contract.start ?? '');
-  const end = String(contract.end ?? '');
-  if (!isCalendarDate(start) || !isCalendarDate(end) || end < start) return false;
-  if (end >= monthsLater(start, 3)) return false;
-  const rule = lppRule(prefs, {});
-  return rule.subject === 'yes' && rule.mode === 'auto';
-}
-
 /**
  * Runs the eleven checks in order on a record, then adds one warning per contract whose BVG
  * coordination amount is an estimate (see bvgCoordGap).

@@ -9,6 +9,7 @@ export {
   PAY_SETTING_KEYS,
   BVG_COORD_BY_YEAR,
   bvgCoordForYear,
+  bvgCoordProposal,
   contractYearFromDate,
   defaultPaySettings,
   normalizedPaySettings,
@@ -16,11 +17,12 @@ export {
   contractCovers,
   contractEndOpen,
 } from './contracts.js';
-export { lppRule } from './lpp.js';
+export { lppRule, shortMissionBvg, SHORT_MISSION_WAITING_WEEKS } from './lpp.js';
 export {
   MIN_WAGE_CATEGORIES,
   ageBracketForYear,
   vacationShareForAge,
+  proposedPaySettings,
   ageBracketChange,
   isMinWageCategory,
   contractBasisHourly,
@@ -60,7 +62,6 @@ export {
   diagnosticOvertimeWeek,
   diagnosticChecks,
   bvgCoordGap,
-  shortMissionBvg,
 } from './diagnostics.js';
 export { CANTONS, CANTON_HOLIDAYS, easterSunday, publicHolidays, holidayKeysByDate } from './public-holidays.js';
 export {

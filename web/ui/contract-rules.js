@@ -3,7 +3,7 @@
 // building the saved contract, placing it in the list, the BVG preview, the
 // duplicate date check and the texts of the coordination hint.
 import { contractYearFromDate, defaultPaySettings, normalizedPaySettings } from '../app/figures.js';
-import { PAY_SETTING_KEYS, bvgCoordForYear, isMinWageCategory, numberOrZero, round2 } from '../payroll/index.js';
+import { PAY_SETTING_KEYS, bvgCoordProposal, isMinWageCategory, numberOrZero, round2 } from '../payroll/index.js';
 import { dateObj } from '../payroll/index.js';
 import { parseTypedNumber } from '../payroll/typed-number.js';
 import { REPORT_TEMPLATES, reportTemplateForAgency } from '../reports/templates.js';
@@ -93,7 +93,7 @@ export function formatPayValue(value) {
 /**
  * The twelve settings a save stores: each field that reads as a finite number
  * ≥ 0 (an empty field reads 0), else the fallback; without the exception the
- * start year's table coordination wins; the coordination is rounded.
+ * start year's automatic coordination wins (see bvgCoordProposal); the coordination is rounded.
  * @param {ContractFormValues} values
  * @param {PaySettings} fallback
  * @param {boolean} manual
@@ -107,7 +107,8 @@ export function paySettingsFromFields(values, fallback, manual, startYear) {
     const n = !r.ok ? NaN : r.empty ? 0 : r.value;
     out[key] = Number.isFinite(n) && n >= 0 ? n : fallback[key];
   }
-  const auto = bvgCoordForYear(startYear);
+  // The start year's automatic amount: the table's, or past the table its last one.
+  const auto = bvgCoordProposal(startYear)?.amount;
   if (!manual && auto !== undefined) out.bvgCoord = auto;
   out.bvgCoord = round2(out.bvgCoord);
   return out;
@@ -231,5 +232,9 @@ export function bvgPreviewFigures(rate, coord, bvgRate) {
 export function coordHintText(manual, year, auto, lang = appLang) {
   if (manual) return textIn(lang, 'contracts.coordException');
   if (auto !== undefined) return tf('contracts.coordRecorded', { year, amount: chf(auto, localeForLang(lang)) }, lang);
+  const carried = bvgCoordProposal(year);
+  if (carried && !carried.verified) {
+    return tf('contracts.coordCarried', { year, amount: chf(carried.amount, localeForLang(lang)), from: carried.year }, lang);
+  }
   return tf('contracts.coordMissing', { year }, lang);
 }

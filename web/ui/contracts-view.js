@@ -1,11 +1,11 @@
 // Contracts page: the contract form with its pay settings and the saved contracts.
 import { data, readLppPreferences } from '../app/record.js';
 import { storeContracts, removeContract as removeStoredContract, copyLppPreferences } from '../app/contracts.js';
-import { contractById, contractYearFromDate, defaultPaySettings, normalizedPaySettings } from '../app/figures.js';
+import { contractById, contractYearFromDate, defaultPaySettings, normalizedPaySettings, proposedPaySettings } from '../app/figures.js';
 import { newId } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
 import { confirmAction } from '../app/shell.js';
-import { PAY_SETTING_KEYS, bvgCoordForYear, isMinWageCategory, minimumWageCheck, numberOrZero } from '../payroll/index.js';
+import { PAY_SETTING_KEYS, bvgCoordForYear, bvgCoordProposal, isMinWageCategory, minimumWageCheck, numberOrZero } from '../payroll/index.js';
 import { typedNumberText } from '../payroll/typed-number.js';
 import { contractEndOpen } from '../payroll/contracts.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
@@ -169,11 +169,13 @@ function checkContractForm() {
 export function updateContractBvgPreview() {
   const year = contractYearFromDate(value('start'));
   const auto = bvgCoordForYear(year);
+  // Past the table the last table amount is proposed (not verified), as the guided setup does.
+  const proposed = bvgCoordProposal(year)?.amount;
   const manual = Boolean(control('bvgCoordManual')?.checked);
   const coordField = control('pay_bvgCoord');
   if (coordField) {
     coordField.readOnly = !manual;
-    if (!manual && auto !== undefined) coordField.value = auto.toFixed(2);
+    if (!manual && proposed !== undefined) coordField.value = proposed.toFixed(2);
   }
   setText('contract-bvg-coord-hint', coordHintText(manual, year, auto));
   refreshCoordGapNotice();
@@ -236,6 +238,7 @@ export function syncContractReportTemplate(force = false) {
  */
 export function refreshContractAgreementAids() {
   if (!contractForm()) return;
+  proposeVacationShare();
   const openEnd = Boolean(control('openEnd')?.checked);
   // An end not typed yet counts as the start, not as an open end.
   const end = openEnd ? '' : value('end') || value('start');
@@ -245,6 +248,29 @@ export function refreshContractAgreementAids() {
   const html = minWageWarningHtml(minimumWageCheck(draft));
   setHtml(warning, html);
   if (warning) warning.hidden = html === '';
+}
+
+/**
+ * The vacation field's text as last proposed for a new contract; null once the user typed
+ * another value, or while the form holds a stored contract or a copy.
+ * @type {string | null}
+ */
+let proposedHoliday = null;
+
+/**
+ * A new contract's vacation field follows the agreement's share for the profile's birth date
+ * and the form's start (the default share without them), until the user types another value.
+ */
+function proposeVacationShare() {
+  const field = control('pay_holiday');
+  if (!field || proposedHoliday === null || value('id') || field === document.activeElement) return;
+  if (field.value !== proposedHoliday) {
+    proposedHoliday = null;
+    return;
+  }
+  const text = formatPayValue(proposedPaySettings(value('rate'), value('start')).holiday);
+  if (field.value !== text) field.value = text;
+  proposedHoliday = text;
 }
 
 // ---------------------------------------------------------------- form modes
@@ -259,6 +285,7 @@ export function cancelContractEdit() {
   setOpenEnd(false);
   setValue('id', '');
   fillPayFields(defaultPaySettings(35.5, contractYearFromDate('')));
+  proposedHoliday = value('pay_holiday');
   const choice = /** @type {HTMLSelectElement | null} */ (control('reportTemplate'));
   if (choice) choice.dataset.autoTemplate = '1';
   syncContractReportTemplate(true);
@@ -292,6 +319,8 @@ export function editContract(id) {
   // Only a stored empty end is open-ended; a missing one (a damaged record) stays to be filled in.
   setOpenEnd(contractEndOpen(c));
   fillPayFields(normalizedPaySettings(c));
+  // A stored contract (or a copy made from it) keeps its own vacation share.
+  proposedHoliday = null;
   const choice = /** @type {HTMLSelectElement | null} */ (control('reportTemplate'));
   if (choice) {
     choice.value = c.reportTemplate || reportTemplateForAgency(c.agency);
@@ -500,6 +529,7 @@ export function initContracts() {
   for (const key of PAY_SETTING_KEYS) {
     if (!value(`pay_${key}`)) setValue(`pay_${key}`, formatPayValue(defaults[key]));
   }
+  if (!value('id')) proposedHoliday = value('pay_holiday');
   paintSocialHelp(form);
   syncContractReportTemplate(true);
   updateContractBvgPreview();

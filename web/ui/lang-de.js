@@ -342,6 +342,7 @@ export const I18N_DE = {
   'onboarding.endBeforeStart': 'Das Enddatum des Vertrags muss nach dem Startdatum liegen.',
   'onboarding.noDraft': 'Es wurde kein Vertrag vorbereitet. Kehren Sie zu Schritt 2 zurück.',
   'onboarding.noDraftAtEnd': 'Der erste Vertrag wurde nicht vorbereitet. Kehren Sie zu Schritt 2 zurück.',
+  'onboarding.coordCarried': 'Tarif {year} nicht hinterlegt: {amount}/h ist der zuletzt hinterlegte Tarif ({from}), für {year} ungeprüft. Nennt Ihr Vertrag einen anderen Betrag, tragen Sie diesen ein.',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Vertrag speichern',
   'contracts.submitEdit': 'Änderungen speichern',
@@ -353,6 +354,7 @@ export const I18N_DE = {
   'contracts.coordException': 'Ausnahme aktiviert: Tragen Sie nur den Betrag ein, der in den Unterlagen Ihrer Agentur oder Ihrer Pensionskasse steht.',
   'contracts.coordRecorded': 'Hinterlegter Tarif {year} (Temporärarbeit / GAV Personalverleih): {amount}/h. Lokal hinterlegter Wert, bei Tarifänderungen prüfen.',
   'contracts.coordMissing': 'Tarif {year} nicht hinterlegt: Gehen Sie nicht davon aus, dass der Satz des Vorjahres noch gilt. Fragen Sie bei Ihrer Pensionskasse nach und aktivieren Sie bei Bedarf die Ausnahme.',
+  'contracts.coordCarried': 'Tarif {year} nicht hinterlegt: Der vorgeschlagene Betrag von {amount}/h ist der zuletzt hinterlegte Tarif ({from}), für {year} ungeprüft. Prüfen Sie ihn bei Ihrer Pensionskasse und aktivieren Sie die Ausnahme, wenn Ihr Vertrag einen anderen Betrag nennt.',
   // Typed numbers, required fields and open-ended missions in the contract form, the guided setup, the pension dialog and the reserves form (forms)
   'fields.number': 'Zahl erwartet, z. B. 32.50',
   'fields.required': 'Pflichtfeld',
@@ -499,7 +501,7 @@ export const I18N_DE = {
   'agreement.source': 'Quelle:',
   // Pension rules told without changing a figure: the 2027 coordination gap, short missions (figures17)
   'rules.coordGap': 'Kein offizieller BVG-Koordinationsbetrag für {year} in dieser Version: Die Schätzung verwendet CHF {amount}/h; tragen Sie den Betrag Ihres Vertrags ein.',
-  'rules.shortMission': 'Einsatz für höchstens drei Monate geplant: Laut GAV Personalverleih (Art. 31) gilt das BVG ab dem ersten Tag nur für einen Einsatz, der für mehr als drei Monate geplant ist (oder bei Unterhaltspflichten gegenüber Kindern), sonst ab der 14. Woche, während die Schätzung es ab dem ersten Tag abzieht; zeigt Ihre Lohnabrechnung keinen BVG-Abzug, wählen Sie „Nein — nicht versichert“ oder den Modus „Ausnahme“ in den BVG-Einstellungen.',
+  'rules.shortMission': 'Einsatz für höchstens drei Monate geplant: Laut GAV Personalverleih (Art. 31) gilt das BVG ab dem ersten Tag nur für einen Einsatz, der für mehr als drei Monate geplant ist (oder bei Unterhaltspflichten gegenüber Kindern), sonst ab der 14. Woche. Die Schätzung zieht deshalb in den ersten 13 Wochen kein BVG ab und erst ab dem {from}, falls der Einsatz andauert. Haben Sie Unterhaltspflichten gegenüber Kindern oder zieht Ihre Lohnabrechnung das BVG ab dem ersten Tag ab, wählen Sie in den BVG-Einstellungen den Modus „Ausnahme“.',
   'rules.contractLine': '{agency} ({period}): {text}',
   'diag.coordGap': 'BVG-Koordination geschätzt',
   'diag.coordGapDetail': '{agency} (Beginn {start}): kein offizieller BVG-Koordinationsbetrag für {year} in dieser Version; die Schätzung verwendet CHF {amount}/h; tragen Sie den Betrag Ihres Vertrags ein.',

@@ -317,6 +317,7 @@ export const I18N_FR = {
   'onboarding.endBeforeStart': 'La date de fin du contrat doit être postérieure à la date de début.',
   'onboarding.noDraft': 'Aucun contrat n’a été préparé. Revenez à l’étape 2.',
   'onboarding.noDraftAtEnd': 'Le premier contrat n’a pas été préparé. Revenez à l’étape 2.',
+  'onboarding.coordCarried': 'Barème {year} non enregistré : {amount}/h est le dernier barème enregistré ({from}), non vérifié pour {year}. Si votre contrat indique un autre montant, recopiez-le.',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Enregistrer le contrat',
   'contracts.submitEdit': 'Enregistrer les modifications',
@@ -328,6 +329,7 @@ export const I18N_FR = {
   'contracts.coordException': 'Exception activée : saisissez uniquement le montant figurant sur les documents de votre agence ou de votre caisse LPP.',
   'contracts.coordRecorded': 'Barème enregistré {year} (travail temporaire / GAV Personalverleih) : {amount}/h. Référence locale à vérifier lors des changements de barème.',
   'contracts.coordMissing': 'Barème {year} non enregistré : ne supposez pas que le taux de l\'année précédente est valable. Vérifiez auprès de votre caisse et activez l’exception si nécessaire.',
+  'contracts.coordCarried': 'Barème {year} non enregistré : le montant proposé, {amount}/h, est le dernier barème enregistré ({from}), non vérifié pour {year}. Vérifiez-le auprès de votre caisse et activez l’exception si votre contrat indique un autre montant.',
   // Typed numbers, required fields and open-ended missions in the contract form, the guided setup, the pension dialog and the reserves form (forms)
   'fields.number': 'Nombre attendu, par ex. 32,50',
   'fields.required': 'Champ obligatoire',
@@ -474,7 +476,7 @@ export const I18N_FR = {
   'agreement.source': 'Source :',
   // Pension rules told without changing a figure: the 2027 coordination gap, short missions (figures17)
   'rules.coordGap': 'Aucun montant de coordination LPP officiel pour {year} dans cette version : l’estimation utilise {amount} CHF/h ; saisissez le montant de votre contrat.',
-  'rules.shortMission': 'Mission prévue pour trois mois au plus : selon la CCT Location de services (art. 31), la LPP s’applique dès le premier jour seulement pour une mission prévue de plus de trois mois (ou avec des enfants à charge), sinon dès la 14e semaine, alors que l’estimation la retient dès le premier jour ; si votre fiche de paie n’a pas de retenue LPP, choisissez « Non — non soumis » ou le mode « Exception » dans la configuration LPP.',
+  'rules.shortMission': 'Mission prévue pour trois mois au plus : selon la CCT Location de services (art. 31), la LPP n’est due dès le premier jour que pour une mission prévue de plus de trois mois (ou avec des enfants à charge), sinon dès la 14e semaine. L’estimation ne retient donc aucune LPP pendant les 13 premières semaines et la retient dès le {from} si la mission se prolonge. Si vous avez des enfants à charge ou si votre fiche de paie retient la LPP dès le premier jour, choisissez le mode « Exception » dans la configuration LPP.',
   'rules.contractLine': '{agency} ({period}) : {text}',
   'diag.coordGap': 'Coordination LPP estimée',
   'diag.coordGapDetail': '{agency} (début {start}) : aucun montant de coordination LPP officiel pour {year} dans cette version ; l’estimation utilise {amount} CHF/h ; saisissez le montant de votre contrat.',

@@ -319,6 +319,7 @@ export const I18N_IT = {
   'onboarding.endBeforeStart': 'La data di fine del contratto deve essere successiva alla data d’inizio.',
   'onboarding.noDraft': 'Nessun contratto è stato preparato. Torna al passo 2.',
   'onboarding.noDraftAtEnd': 'Il primo contratto non è stato preparato. Torna al passo 2.',
+  'onboarding.coordCarried': 'Tariffa {year} non registrata: {amount}/h è l’ultima tariffa registrata ({from}), non verificata per il {year}. Se il contratto indica un altro importo, copialo qui.',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Salva contratto',
   'contracts.submitEdit': 'Salva le modifiche',
@@ -330,6 +331,7 @@ export const I18N_IT = {
   'contracts.coordException': 'Eccezione attivata: inserisci solo l’importo indicato nei documenti della tua agenzia o della tua cassa pensione.',
   'contracts.coordRecorded': 'Tariffa {year} registrata (lavoro temporaneo / CCL prestito di personale): {amount}/h. Valore locale da verificare quando cambiano le tariffe.',
   'contracts.coordMissing': 'Tariffa {year} non registrata: non dare per scontato che l’aliquota dell’anno precedente sia ancora valida. Verifica con la tua cassa pensione e attiva l’eccezione se necessario.',
+  'contracts.coordCarried': 'Tariffa {year} non registrata: l’importo proposto di {amount}/h è l’ultima tariffa registrata ({from}), non verificata per il {year}. Verificalo con la tua cassa pensione e attiva l’eccezione se il contratto indica un altro importo.',
   // Typed numbers, required fields and open-ended missions in the contract form, the guided setup, the pension dialog and the reserves form (forms)
   'fields.number': 'Numero atteso, ad es. 32,50',
   'fields.required': 'Campo obbligatorio',
@@ -476,7 +478,7 @@ export const I18N_IT = {
   'agreement.source': 'Fonte:',
   // Pension rules told without changing a figure: the 2027 coordination gap, short missions (figures17)
   'rules.coordGap': 'Nessun importo di coordinamento LPP ufficiale per il {year} in questa versione: la stima usa CHF {amount}/h; inserisci l’importo del tuo contratto.',
-  'rules.shortMission': 'Missione prevista per tre mesi al massimo: secondo il CCL prestito di personale (art. 31), la LPP si applica dal primo giorno solo per una missione prevista per più di tre mesi (o con figli a carico), altrimenti dalla 14a settimana, mentre la stima la trattiene dal primo giorno; se la tua busta paga non ha trattenute LPP, scegli «No — non soggetto» o la modalità «Eccezione» nella configurazione LPP.',
+  'rules.shortMission': 'Missione prevista per tre mesi al massimo: secondo il CCL prestito di personale (art. 31), la LPP si applica dal primo giorno solo per una missione prevista per più di tre mesi (o con figli a carico), altrimenti dalla 14ª settimana. La stima non trattiene quindi la LPP nelle prime 13 settimane e la trattiene dal {from} se la missione continua. Se hai figli a carico o se la tua busta paga trattiene la LPP dal primo giorno, scegli la modalità «Eccezione» nella configurazione LPP.',
   'rules.contractLine': '{agency} ({period}): {text}',
   'diag.coordGap': 'Coordinamento LPP stimato',
   'diag.coordGapDetail': '{agency} (inizio {start}): nessun importo di coordinamento LPP ufficiale per il {year} in questa versione; la stima usa CHF {amount}/h; inserisci l’importo del tuo contratto.',

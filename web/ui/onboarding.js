@@ -5,11 +5,11 @@ import { requestRender } from '../app/redraw.js';
 import { data } from '../app/record.js';
 import { finishSetupWith } from '../app/contracts.js';
 import { newId, currentYear } from '../app/clock.js';
-import { defaultPaySettings, normalizedPaySettings, contractYearFromDate } from '../app/figures.js';
-import { PAY_SETTING_KEYS } from '../payroll/index.js';
+import { defaultPaySettings, normalizedPaySettings, contractYearFromDate, proposedPaySettings } from '../app/figures.js';
+import { PAY_SETTING_KEYS, bvgCoordProposal } from '../payroll/index.js';
 import { typedNumberText } from '../payroll/typed-number.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { num, t, tf } from './format.js';
+import { chf, num, t, tf } from './format.js';
 import { onLanguageChange } from './i18n.js';
 import { byId, setText } from './dom.js';
 import { show } from './frame.js';
@@ -177,6 +177,21 @@ function drawVacationAid() {
   paintVacationAid('ob-vacation-aid', 'ob-holiday', draft ? vacationAid(birthDate, draft.start, draft.end) : null);
 }
 
+/**
+ * Under the pay step's coordination field: the prepared contract starts in a year past the
+ * coordination table, so the amount proposed is the last table amount, not verified.
+ */
+function drawCoordMark() {
+  const el = byId('ob-coord-unverified');
+  if (!el) return;
+  const draft = onboardingStep === 3 ? onboardingDraftContract : null;
+  const year = draft ? contractYearFromDate(draft.start) : NaN;
+  const carried = draft ? bvgCoordProposal(year) : undefined;
+  const text = carried && !carried.verified ? tf('onboarding.coordCarried', { year, amount: chf(carried.amount), from: carried.year }) : '';
+  setText('ob-coord-unverified', text);
+  el.hidden = text === '';
+}
+
 /** Draws the current step: its section, progress, step line, buttons and summary. */
 export function renderOnboarding() {
   for (const section of document.querySelectorAll('[data-ob-step]')) {
@@ -191,6 +206,7 @@ export function renderOnboarding() {
   if (back) back.style.visibility = onboardingStep === 1 ? 'hidden' : 'visible';
   drawOnboardingTexts();
   drawVacationAid();
+  drawCoordMark();
 }
 
 /** Opens the dialog at a step (1–4, 1 by default) on a fresh prepared contract. @param {number} [step] */
@@ -284,7 +300,8 @@ function leaveContractStep() {
     start,
     end,
     rate,
-    paySettings: prev?.paySettings ?? defaultPaySettings(rate, contractYearFromDate(start)),
+    // The defaults of the rate and start year, with the agreement's vacation share for the age.
+    paySettings: prev?.paySettings ?? proposedPaySettings(rate, start, obValue('ob-birthDate') || data.profile?.birthDate),
     bvgCoordManual: false,
   };
   onboardingDraftContract = draft;
@@ -391,6 +408,7 @@ export function initOnboarding() {
       if (!isOpen()) return;
       drawOnboardingTexts();
       drawVacationAid();
+      drawCoordMark();
       // The line names the fields by their labels, which have just changed language.
       if (byId('ob-problems')?.textContent) setText('ob-problems', problemSummary(document.querySelector(`[data-ob-step="${onboardingStep}"]`)));
     },

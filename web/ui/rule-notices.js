@@ -2,10 +2,10 @@
 // The pension-rule notices of the contract form, the pension dialog and the
 // salary view: a coordination amount that is only an estimate (no table amount
 // for the contract's start year) and a short mission whose automatic pension
-// choice deducts BVG from the first day. They inform; no figure changes.
+// choice deducts no BVG in its first 13 weeks. They tell what the computation does.
 import { currentYear } from '../app/clock.js';
 import { bvgCoordGap, shortMissionBvg } from '../payroll/index.js';
-import { chf, contractPeriod, esc, tf, t } from './format.js';
+import { chf, contractPeriod, esc, tf } from './format.js';
 
 /**
  * @typedef {import('../payroll/types.js').Contract} Contract
@@ -38,7 +38,8 @@ export function coordGapNotice(contract, prefs) {
  * @param {LppPreferences | null | undefined} prefs
  */
 export function shortMissionNotice(contract, prefs) {
-  return shortMissionBvg(contract, prefs) ? t('rules.shortMission') : '';
+  const from = shortMissionBvg(contract, prefs);
+  return from ? tf('rules.shortMission', { from }) : '';
 }
 
 /**
