@@ -16,6 +16,17 @@ export {
   contractCovers,
   contractEndOpen,
 } from './contracts.js';
+export {
+  daysOfContract,
+  contractsCoveringAll,
+  datesOf,
+  removalPlan,
+  strandedPlan,
+  daysMovedTo,
+  daysWithout,
+  rowsAfterContractChange,
+  draftsAfterContractChange,
+} from './contract-days.js';
 export { lppRule } from './lpp.js';
 export {
   MIN_WAGE_CATEGORIES,
