@@ -208,18 +208,18 @@ describe('duplicate and remove', () => {
     });
   }
 
-  test('a removal the storage refuses leaves the contract, its days and its preferences', () => {
-    const prefs = storedPrefs();
-    const days = structuredClone(data.days);
+  test('a removal the storage refuses stays in memory and leaves the storage as it was', () => {
     const backend = memoryStorage();
     for (const key of storageKeys()) backend.setItem(key, readKey(key));
-    useStorage({ ...backend, setItem: (k, v) => (k === STORE ? (() => { throw new Error('quota'); })() : backend.setItem(k, v)), get length() { return backend.length; } });
+    const before = { record: backend.getItem(STORE), prefs: storedPrefs() };
+    const refusing = { ...backend, setItem: () => { throw new Error('quota'); }, get length() { return backend.length; } };
+    useStorage(refusing);
     const problems = [];
     onSaveProblem((p) => problems.push(p.kind));
     assert.equal(removeContract(data.contracts[0], { kind: 'delete' }), false);
-    assert.deepEqual(data.contracts.map((c) => c.id), ['c1', 'c2']);
-    assert.deepEqual(data.days, days);
-    assert.deepEqual(storedPrefs(), prefs);
-    assert.ok(problems.includes('storage'));
+    assert.deepEqual(data.contracts.map((c) => c.id), ['c2']);
+    assert.deepEqual(problems, ['storage']);
+    assert.equal(backend.getItem(STORE), before.record);
+    assert.deepEqual(storedPrefs(), before.prefs);
   });
 });

@@ -3,7 +3,7 @@
 // redraws.
 import { data, save, lppKey, readJsonObject, writeLppPreferences, saveCarryingLppPreferences } from '../store/store.js';
 import { readGridDrafts, writeGridDrafts } from '../store/drafts.js';
-import { readKey, removeKey, writeKey } from '../store/storage.js';
+import { readKey, removeKey } from '../store/storage.js';
 import { idText } from '../payroll/ids.js';
 import { datesOf, daysMovedTo, daysWithout, draftsAfterContractChange, removalPlan, strandedPlan } from '../payroll/contract-days.js';
 
@@ -93,12 +93,12 @@ export function takeContractDayChanges() {
 
 /**
  * Gives `days` (entries of the record) their fate in the record; the caller saves, then runs the
- * returned step, which gives the same fate to every month's unsaved grid draft and to the open
- * grid's rows.
+ * returned step with whether the save was stored: the open grid's rows follow in any case (they
+ * show the record in memory), every month's unsaved grid draft only when the record was stored.
  * @param {unknown} contractId
  * @param {ReadonlyArray<import('../payroll/types.js').DayEntry>} days
  * @param {DaysFate | undefined} fate
- * @returns {() => void}
+ * @returns {(stored: boolean) => void}
  */
 function applyDaysFate(contractId, days, fate) {
   if (!days.length || !fate) return () => {};
@@ -108,18 +108,18 @@ function applyDaysFate(contractId, days, fate) {
       ? { contractId: idText(contractId), moved: dates, targetId: idText(fate.target.id), deleted: [] }
       : { contractId: idText(contractId), moved: [], targetId: '', deleted: dates };
   data.days = fate.kind === 'move' ? daysMovedTo(data.days, days, fate.target.id) : daysWithout(data.days, days);
-  return () => {
-    writeGridDrafts(/** @type {any} */ (draftsAfterContractChange(readGridDrafts(), change)));
+  return (stored) => {
+    if (stored) writeGridDrafts(/** @type {any} */ (draftsAfterContractChange(readGridDrafts(), change)));
     pendingDayChanges.push(change);
   };
 }
 
 /**
  * Removes one contract (the very object of the list) with what it leaves: its days go to
- * `fate` (none is needed when it has no day), and its stored pension preferences go in the same
- * save unless another contract has the same agency and start. Its reserve requests keep its id.
- * When the save is refused (the store has told the user), the record keeps the contract, its days
- * and its preferences.
+ * `fate` (none is needed when it has no day), and once the record is stored its pension
+ * preferences go too, unless another contract has the same agency and start. Its reserve
+ * requests keep its id. A save the storage refuses is reported by the store; the change stays
+ * in memory, as every change does then, and the storage is left as it was.
  * @param {unknown} contract
  * @param {DaysFate} [fate]
  * @returns {boolean} whether the removal was stored
@@ -129,33 +129,22 @@ export function removeContract(contract, fate) {
   const { days } = contractRemovalPlan(contract);
   if (days.length && !fate) return false;
   if (fate?.kind === 'move' && !data.contracts.includes(fate.target)) return false;
-  const before = { contracts: data.contracts, days: data.days };
   const c = /** @type {any} */ (contract);
   const afterSave = applyDaysFate(c.id, days, fate);
   data.contracts = data.contracts.filter((/** @type {unknown} */ x) => x !== contract);
+  const stored = save();
+  afterSave(stored);
   const key = lppKey(c.agency, c.start);
-  const prefs = key && !data.contracts.some((/** @type {any} */ x) => lppKey(x?.agency, x?.start) === key) ? readKey(key) : null;
-  if (key && prefs !== null) {
+  if (stored && key && readKey(key) !== null && !data.contracts.some((/** @type {any} */ x) => lppKey(x?.agency, x?.start) === key)) {
     try {
       removeKey(key);
+      // Once more, so that the shell's durable copy drops them too.
+      save();
     } catch (err) {
       console.warn('Tavorin: pension preferences of a removed contract stay stored', key, err);
     }
   }
-  if (!save()) {
-    data.contracts = before.contracts;
-    data.days = before.days;
-    if (key && prefs !== null) {
-      try {
-        writeKey(key, prefs);
-      } catch {
-        // The storage refused the record already; the preferences may be lost with it.
-      }
-    }
-    return false;
-  }
-  afterSave();
-  return true;
+  return stored;
 }
 
 /**
@@ -170,9 +159,7 @@ export function storeEditedContracts(contracts, old, edited, fate) {
   const { days } = contractEditPlan(old, edited);
   const afterSave = applyDaysFate(/** @type {any} */ (old)?.id, days, fate);
   const result = storeContracts(contracts);
-  // Like the contracts, the days stay changed in memory when the save is refused: what is shown
-  // is one consistent record, and the store has said it is not stored.
-  afterSave();
+  afterSave(result.stored);
   return result;
 }
 
