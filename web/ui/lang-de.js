@@ -340,6 +340,8 @@ export const I18N_DE = {
   'onboarding.endBeforeStart': 'Das Enddatum des Vertrags muss nach dem Startdatum liegen.',
   'onboarding.noDraft': 'Es wurde kein Vertrag vorbereitet. Kehren Sie zu Schritt 2 zurück.',
   'onboarding.noDraftAtEnd': 'Der erste Vertrag wurde nicht vorbereitet. Kehren Sie zu Schritt 2 zurück.',
+  'onboarding.discardQuestion': 'Die geführte Einrichtung verlassen? Ihre Eingaben gehen verloren.',
+  'onboarding.discardAction': 'Ohne Speichern verlassen',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Vertrag speichern',
   'contracts.submitEdit': 'Änderungen speichern',

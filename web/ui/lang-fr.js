@@ -315,6 +315,8 @@ export const I18N_FR = {
   'onboarding.endBeforeStart': 'La date de fin du contrat doit être postérieure à la date de début.',
   'onboarding.noDraft': 'Aucun contrat n’a été préparé. Revenez à l’étape 2.',
   'onboarding.noDraftAtEnd': 'Le premier contrat n’a pas été préparé. Revenez à l’étape 2.',
+  'onboarding.discardQuestion': 'Quitter la configuration guidée ? Ce que vous avez saisi sera perdu.',
+  'onboarding.discardAction': 'Quitter sans enregistrer',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Enregistrer le contrat',
   'contracts.submitEdit': 'Enregistrer les modifications',

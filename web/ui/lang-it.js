@@ -317,6 +317,8 @@ export const I18N_IT = {
   'onboarding.endBeforeStart': 'La data di fine del contratto deve essere successiva alla data d’inizio.',
   'onboarding.noDraft': 'Nessun contratto è stato preparato. Torna al passo 2.',
   'onboarding.noDraftAtEnd': 'Il primo contratto non è stato preparato. Torna al passo 2.',
+  'onboarding.discardQuestion': 'Uscire dalla configurazione guidata? I dati inseriti andranno persi.',
+  'onboarding.discardAction': 'Esci senza salvare',
   // Contracts page, pension dialog, deduction help and guided setup (F3)
   'contracts.submitNew': 'Salva contratto',
   'contracts.submitEdit': 'Salva le modifiche',
