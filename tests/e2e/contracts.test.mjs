@@ -432,7 +432,7 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
 
   test('the question in German and Italian, with the plural of the language', async () => {
     const cases = [
-      { lang: 'de', days: [entry('2026-01-06', 'c1')], text: 'Zum Vertrag «Baumont AG» gehört 1 gespeicherter Tag: 2026-01-06.\n\nDiese Stunden dem Vertrag «Khronos» (2026-01-05 → 2026-06-30) zuordnen und «Baumont AG» löschen?' },
+      { lang: 'de', days: [entry('2026-01-06', 'c1')], text: 'Zum Vertrag „Baumont AG“ gehört 1 gespeicherter Tag: 2026-01-06.\n\nDiese Stunden dem Vertrag „Khronos“ (2026-01-05 → 2026-06-30) zuordnen und „Baumont AG“ löschen?' },
       { lang: 'it', days: BAUMONT_DAYS, text: 'Il contratto «Baumont AG» ha 2 giornate salvate: 2026-01-06, 2026-01-07.\n\nAssegnare queste ore al contratto «Khronos» (2026-01-05 → 2026-06-30) ed eliminare «Baumont AG»?' },
     ];
     for (const c of cases) {
