@@ -327,11 +327,14 @@ describe('leaving the guided setup after typing', () => {
       await page.fill('#ob-firstName', 'Léa');
       await page.click('#ob-next');
       await fillContract(page, { agency: 'Baumont AG', rate: '35.5' });
+      const typing = await page.evaluate(() => document.activeElement.id);
       await way.leave(page);
       assert.deepEqual(dialogs.map((d) => [d.type, d.message]), [['confirm', QUESTION]]);
       assert.deepEqual(await dialog(page), { open: true, line: 'Étape 2 sur 4 · Mon premier contrat', next: 'Continuer', back: true, reached: 2, section: '2' });
       assert.deepEqual([await page.inputValue('#ob-agency'), await page.inputValue('#ob-rate')], ['Baumont AG', '35.5']);
-      assert.ok(await page.evaluate(() => document.getElementById('onboarding-overlay').contains(document.activeElement)), 'the focus stays in the dialog');
+      const focus = await page.evaluate(() => document.getElementById('onboarding-overlay').contains(document.activeElement) && document.activeElement.id);
+      assert.ok(focus !== false, 'the focus stays in the dialog');
+      if (way.name === 'Escape') assert.equal(focus, typing, 'in the field being typed in');
 
       await way.leave(page);
       assert.equal(dialogs.length, 2);

@@ -256,7 +256,9 @@ function hideOnboarding() {
 function mayLeave() {
   if (!onboardingHasInput()) return true;
   if (!confirmAction(t('onboarding.discardQuestion'), t('onboarding.discardAction'))) {
-    byId('ob-next')?.focus({ preventScroll: true });
+    // Back where the user was; after a click on the backdrop, on the dialog itself.
+    const card = /** @type {HTMLElement | null} */ (overlay()?.querySelector('.onboarding-card') ?? null);
+    if (card && !card.contains(document.activeElement)) card.focus({ preventScroll: true });
     return false;
   }
   if (openedProfile && typeof openedProfile === 'object') data.profile = /** @type {any} */ (openedProfile);
