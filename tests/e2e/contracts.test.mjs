@@ -371,6 +371,12 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
     await opened.page.click('#sidebar .nav-btn[data-view="contracts"]');
     return { ...opened, prompts };
   }
+  /** The missing-contract notice of the hours view, whichever view shows ("" when hidden or absent). */
+  const missingNotice = (page) =>
+    page.evaluate(() => {
+      const el = document.getElementById('contract-alert');
+      return el && !el.hidden ? el.textContent.trim() : '';
+    });
   const storedDays = async (page) => (await stored(page)).days.map((d) => [d.date, d.contractId]);
   const storedDrafts = (page) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) ?? '{}'), DRAFTS);
   const gridRow = (page, date) => page.locator(`#month-grid-body tr.grid-day:has(.grid-hours[aria-label$=" ${date}"])`);
@@ -412,7 +418,7 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
       // No day is left naming a contract that is gone, and none shows as missing its contract.
       const ids = new Set(record.contracts.map((x) => x.id));
       assert.ok(record.days.every((d) => ids.has(d.contractId)));
-      assert.equal(await page.locator('#contract-alert:visible').count(), 0);
+      assert.equal(await missingNotice(page), '');
       // The grid follows: every January row with hours is Khronos', none asks for a contract.
       await january(page);
       const moved = c.days.some(([date]) => date === '2026-01-06');
@@ -488,7 +494,7 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
       }
       assert.equal(record.contracts.find((x) => x.id === 'c1').end, c.end);
       assert.deepEqual(await storedDays(page), c.days);
-      assert.equal(await page.locator('#contract-alert:visible').count(), 0, 'no day is left without its contract');
+      assert.equal(await missingNotice(page), '', 'no day is left without its contract');
       assert.deepEqual(errors, []);
       await context.close();
     });
@@ -509,7 +515,7 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
     const { page, dialogs, errors, context } = await openWith({ contracts: [], days: [entry('2026-01-06', 'gone'), entry('2026-01-07', 'gone')], replies: [] });
     await january(page);
     assert.equal(await gridRow(page, '2026-01-06').locator('.grid-hours').isDisabled(), true, 'no contract covers the day: locked');
-    assert.match(await page.locator('#contract-alert').innerText(), /^Attention : 2 journée/);
+    assert.match(await missingNotice(page), /^Attention : 2 journée/);
 
     await page.click('#sidebar .nav-btn[data-view="contracts"]');
     await fillContract(page, { agency: 'Baumont AG', start: '2026-01-05', end: '2026-03-31', rate: '35.50' });
@@ -520,7 +526,7 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
     assert.equal(await row.locator('select').inputValue(), made.id, 'the new contract is chosen, not the prompt');
     assert.match(await row.locator('.c-rate').innerText(), /35\.50/);
     assert.ok(await page.locator('#grid-draft-status.grid-status-saved').isVisible(), 'the saved days show as saved, not as a change');
-    assert.equal(await page.locator('#contract-alert:visible').count(), 0);
+    assert.equal(await missingNotice(page), '');
     // Saving the week ties the days to the new contract, with no refused line.
     await page.locator('#month-grid-body button[data-part="2026-W2"]').click();
     assert.ok(dialogs.every((d) => !/Aucun contrat valide/.test(d.message)), JSON.stringify(dialogs));
