@@ -217,3 +217,54 @@ describe('dialogs with the keyboard', () => {
     });
   }
 });
+
+describe('the guided setup is modal for the keyboard', () => {
+  // Shift+Tab as Chromium names it, and as WebKitGTK names it in the desktop window (GTK's
+  // ISO_Left_Tab: no DOM key name, the code and key code of Tab).
+  const KEYS = [
+    { name: 'Tab', from: 'last', to: 'first', init: { key: 'Tab', code: 'Tab', keyCode: 9 } },
+    { name: 'Shift+Tab', from: 'first', to: 'last', init: { key: 'Tab', code: 'Tab', keyCode: 9, shiftKey: true } },
+    { name: 'Shift+Tab as WebKitGTK reports it', from: 'first', to: 'last', init: { key: 'Unidentified', code: 'Tab', keyCode: 9, shiftKey: true } },
+  ];
+  for (const k of KEYS) {
+    test(`${k.name} from the ${k.from} control goes to the ${k.to} one`, async () => {
+      const { page, context } = await open(null);
+      try {
+        await tabTo(page, '#onboarding-callout-start');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#onboarding-overlay', { state: 'visible' });
+        const moved = await page.evaluate(({ from, init }) => {
+          const box = document.querySelector('#onboarding-overlay [role="dialog"]');
+          const stops = [...box.querySelectorAll('button, input, select')].filter((el) => !el.disabled && el.getClientRects().length && getComputedStyle(el).visibility !== 'hidden');
+          const start = from === 'first' ? stops[0] : stops.at(-1);
+          start.focus();
+          start.dispatchEvent(new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true }));
+          return { first: stops[0].id, last: stops.at(-1).id, now: document.activeElement?.id };
+        }, k);
+        assert.equal(moved.now, moved[k.to]);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('the page behind is inert while it is open, and no longer once it is closed', async () => {
+    const { page, context } = await open(null);
+    try {
+      await tabTo(page, '#onboarding-callout-start');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#onboarding-overlay', { state: 'visible' });
+      const behind = ['#footer-contact-link', '#sidebar .nav-btn[data-view="hours"]', '#onboarding-callout-start'];
+      const inert = (page) => page.evaluate((list) => list.map((s) => document.querySelector(s)?.closest('[inert]') !== null), behind);
+      assert.deepEqual(await inert(page), behind.map(() => true));
+      assert.equal(await page.evaluate(() => document.getElementById('onboarding-overlay').closest('[inert]')), null);
+      // Nothing typed: Escape closes at once and the page comes back.
+      await page.keyboard.press('Escape');
+      await page.waitForSelector('#onboarding-overlay', { state: 'hidden' });
+      assert.deepEqual(await inert(page), behind.map(() => false));
+      assert.ok(await focusMatches(page, '#onboarding-callout-start'));
+    } finally {
+      await context.close();
+    }
+  });
+});

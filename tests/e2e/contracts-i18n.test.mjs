@@ -34,7 +34,7 @@ const CASES = [
     employer: 'Ex. 5.00',
     gross: new RegExp(`^5${S}920\\.00${S}CHF$`),
     endAlert: 'La fin du contrat doit être postérieure au début.',
-    removeQuestion: 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.',
+    removeQuestion: 'Supprimer ce contrat ? Aucune journée enregistrée n’y est rattachée.',
     pay: '37,5 h/sem. · HS 25 %',
   },
   {
@@ -48,7 +48,7 @@ const CASES = [
     employer: 'z. B. 5.00',
     gross: new RegExp(`^CHF${S}5[’']920\\.00$`),
     endAlert: 'Das Vertragsende muss nach dem Vertragsbeginn liegen.',
-    removeQuestion: 'Diesen Vertrag löschen? Die erfassten Stunden bleiben gespeichert, haben aber keinen Stundenansatz mehr.',
+    removeQuestion: 'Diesen Vertrag löschen? Ihm sind keine gespeicherten Tage zugeordnet.',
     pay: '37.5 h/Woche · Überstunden 25 %',
   },
   {
@@ -62,7 +62,7 @@ const CASES = [
     employer: 'Es. 5.00',
     gross: new RegExp(`^CHF${S}5[’']?920\\.00$`),
     endAlert: 'La fine del contratto deve essere successiva all’inizio.',
-    removeQuestion: 'Eliminare questo contratto? Le ore restano registrate ma non avranno più una tariffa assegnata.',
+    removeQuestion: 'Eliminare questo contratto? Nessuna giornata salvata vi è collegata.',
     pay: '37.5 h/sett. · Straordinari 25 %',
   },
 ];

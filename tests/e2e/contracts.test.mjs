@@ -191,18 +191,23 @@ describe('creating, editing and removing', () => {
     await context.close();
   });
 
-  test('remove asks first and keeps the saved days', async () => {
+  test('remove asks first; a contract whose only day no other contract covers goes with that day', async () => {
     const { page, dialogs, context } = await openContracts({ contracts: [baumont(), baumont({ id: 'c2', start: '2026-04-06', end: '2026-06-30' })], replies: [false, true] });
+    const seeded = await stored(page);
     await page.click('#contract-row-c1 [data-action="remove"]');
     assert.equal((await rows(page)).length, 2);
+    assert.deepEqual(await stored(page), seeded, 'nothing changed after the refusal');
     await page.click('#contract-row-c1 [data-action="remove"]');
     assert.deepEqual(
       dialogs.map((d) => d.message),
-      Array(2).fill('Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.'),
+      Array(2).fill(
+        'Le contrat « Baumont AG » a 1 journée enregistrée : 2026-01-06.\n\n' +
+          'Aucun autre contrat ne couvre toutes ces dates. Supprimer le contrat avec ces heures ? Annuler ne change rien.',
+      ),
     );
     const record = await stored(page);
     assert.deepEqual(record.contracts.map((c) => c.id), ['c2']);
-    assert.equal(record.days.length, 1);
+    assert.deepEqual(record.days, []);
     assert.equal(await page.locator('#contract-row-c1').count(), 0);
     await context.close();
   });
@@ -351,6 +356,187 @@ describe('deduction help panels', () => {
     assert.equal(await button('vollzug').getAttribute('title'), 'Vollzugskostenbeitrag / GAV');
     await page.evaluate(() => window.setAppLanguage('it'));
     assert.match(await panel('ktg').innerText(), /^Indennità giornaliera per malattia \(IGM\)\n+L’IGM può compensare/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('a contract’s saved days when it is removed or its dates shrink', () => {
+  const DRAFTS = `${STORE}-grid-drafts`;
+  const entry = (date, contractId, hours = 8) => ({ date, hours, note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true });
+  const khronos = (over = {}) => baumont({ id: 'c2', agency: 'Khronos', reportTemplate: 'khronos', start: '2026-01-05', end: '2026-06-30', rate: 32, ...over });
+  const draftRow = (date, hours, contractId) => ({ date, hours, note: '', contractId, mealEligible: true, travelEligible: true, otherEligible: true });
+
+  /** The contracts page on a record of `contracts` and `days`, with a January draft when given. */
+  async function openWith({ contracts, days, draft, replies, lang }) {
+    const storage = { [STORE]: JSON.stringify({ contracts, days }) };
+    if (draft) storage[DRAFTS] = JSON.stringify({ '2026-01': { updatedAt: 1, rows: draft } });
+    if (lang) storage.tavorin_test_language = lang;
+    const prompts = [];
+    const opened = await openPage(browser, server.url, { time: NOW, storage, answer: () => replies.shift() });
+    await opened.page.click('#sidebar .nav-btn[data-view="contracts"]');
+    return { ...opened, prompts };
+  }
+  /** The missing-contract notice of the hours view, whichever view shows ("" when hidden or absent). */
+  const missingNotice = (page) =>
+    page.evaluate(() => {
+      const el = document.getElementById('contract-alert');
+      return el && !el.hidden ? el.textContent.trim() : '';
+    });
+  const storedDays = async (page) => (await stored(page)).days.map((d) => [d.date, d.contractId]);
+  const storedDrafts = (page) => page.evaluate((k) => JSON.parse(localStorage.getItem(k) ?? '{}'), DRAFTS);
+  const gridRow = (page, date) => page.locator(`#month-grid-body tr.grid-day:has(.grid-hours[aria-label$=" ${date}"])`);
+  async function january(page) {
+    await page.click('#sidebar .nav-btn[data-view="hours"]');
+    await page.selectOption('#grid-month', '2026-01');
+  }
+
+  const BAUMONT_DAYS = [entry('2026-01-06', 'c1'), entry('2026-01-07', 'c1')];
+  const HEAD_TWO = 'Le contrat « Baumont AG » a 2 journées enregistrées : 2026-01-06, 2026-01-07.\n\n';
+  const MOVE_Q = HEAD_TWO + 'Rattacher ces heures au contrat « Khronos » (2026-01-05 → 2026-06-30) et supprimer « Baumont AG » ?';
+  const DELETE_Q = HEAD_TWO + 'Supprimer le contrat avec ces heures ? Annuler ne change rien.';
+  const removals = [
+    { name: 'moved to the contract covering them', replies: [true], dialogs: [MOVE_Q], contracts: ['c2'], days: [['2026-01-06', 'c2'], ['2026-01-07', 'c2'], ['2026-04-01', 'c2']] },
+    { name: 'deleted with the contract once the move is refused', replies: [false, true], dialogs: [MOVE_Q, DELETE_Q], contracts: ['c2'], days: [['2026-04-01', 'c2']] },
+    { name: 'kept with the contract when both questions are refused', replies: [false, false], dialogs: [MOVE_Q, DELETE_Q], contracts: ['c1', 'c2'], days: null },
+  ];
+  for (const c of removals) {
+    test(`removing a contract with saved days: ${c.name}`, async () => {
+      const { page, dialogs, errors, context } = await openWith({
+        contracts: [baumont(), khronos()],
+        days: [...BAUMONT_DAYS, entry('2026-04-01', 'c2')],
+        // An unsaved January entry typed for Baumont AG, beside its saved days.
+        draft: [draftRow('2026-01-06', '8', 'c1'), draftRow('2026-01-07', '8', 'c1'), draftRow('2026-01-08', '5', 'c1')],
+        replies: [...c.replies],
+      });
+      const seeded = await stored(page);
+      await page.click('#contract-row-c1 [data-action="remove"]');
+      assert.deepEqual(dialogs.map((d) => d.message), c.dialogs);
+      const record = await stored(page);
+      if (!c.days) {
+        assert.deepEqual(record, seeded, 'nothing changed');
+        assert.equal((await rows(page)).length, 2);
+        await context.close();
+        return;
+      }
+      assert.deepEqual(record.contracts.map((x) => x.id), c.contracts);
+      assert.deepEqual(await storedDays(page), c.days);
+      // No day is left naming a contract that is gone, and none shows as missing its contract.
+      const ids = new Set(record.contracts.map((x) => x.id));
+      assert.ok(record.days.every((d) => ids.has(d.contractId)));
+      assert.equal(await missingNotice(page), '');
+      // The grid follows: every January row with hours is Khronos', none asks for a contract.
+      await january(page);
+      const moved = c.days.some(([date]) => date === '2026-01-06');
+      for (const date of ['2026-01-06', '2026-01-07']) {
+        assert.equal(await gridRow(page, date).locator('.grid-hours').inputValue(), moved ? '8' : '', date);
+      }
+      assert.equal(await gridRow(page, '2026-01-08').locator('.grid-hours').inputValue(), '5', 'the unsaved entry stays');
+      assert.equal(await gridRow(page, '2026-01-08').locator('select').inputValue(), 'c2');
+      if (moved) assert.equal(await gridRow(page, '2026-01-06').locator('select').inputValue(), 'c2');
+      const draftRows = (await storedDrafts(page))['2026-01'].rows.filter((r) => r.hours !== '');
+      assert.deepEqual(draftRows.map((r) => [r.date, r.hours]), moved ? [['2026-01-06', '8'], ['2026-01-07', '8'], ['2026-01-08', '5']] : [['2026-01-08', '5']]);
+      assert.ok(draftRows.every((r) => r.contractId !== 'c1' || r.date === '2026-01-08'), 'no draft row names the removed contract for a moved or deleted day');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('the question in German and Italian, with the plural of the language', async () => {
+    const cases = [
+      { lang: 'de', days: [entry('2026-01-06', 'c1')], text: 'Zum Vertrag „Baumont AG“ gehört 1 gespeicherter Tag: 2026-01-06.\n\nDiese Stunden dem Vertrag „Khronos“ (2026-01-05 → 2026-06-30) zuordnen und „Baumont AG“ löschen?' },
+      { lang: 'it', days: BAUMONT_DAYS, text: 'Il contratto «Baumont AG» ha 2 giornate salvate: 2026-01-06, 2026-01-07.\n\nAssegnare queste ore al contratto «Khronos» (2026-01-05 → 2026-06-30) ed eliminare «Baumont AG»?' },
+    ];
+    for (const c of cases) {
+      const { page, dialogs, context } = await openWith({ contracts: [baumont(), khronos()], days: c.days, replies: [false, false], lang: c.lang });
+      await page.click('#contract-row-c1 [data-action="remove"]');
+      assert.equal(dialogs[0].message, c.text, c.lang);
+      await context.close();
+    }
+  });
+
+  const STRANDED_HEAD = 'Avec ces nouvelles dates, 2 journées enregistrées de « Baumont AG » sortent du contrat : 2026-02-10, 2026-03-02.\n\n';
+  const shortenings = [
+    {
+      name: 'moved to the contract covering them',
+      others: [khronos({ start: '2026-02-01' })],
+      replies: [true],
+      dialogs: [STRANDED_HEAD + 'Rattacher ces heures au contrat « Khronos » (2026-02-01 → 2026-06-30) ?'],
+      end: '2026-01-31',
+      days: [['2026-01-06', 'c1'], ['2026-02-10', 'c2'], ['2026-03-02', 'c2']],
+    },
+    {
+      name: 'deleted when no other contract covers them all',
+      others: [khronos({ start: '2026-03-01' })],
+      replies: [true],
+      dialogs: [STRANDED_HEAD + 'Aucun autre contrat ne couvre toutes ces dates. Supprimer ces heures et enregistrer les nouvelles dates ? Annuler garde le contrat tel qu’il était.'],
+      end: '2026-01-31',
+      days: [['2026-01-06', 'c1']],
+    },
+    {
+      name: 'the change cancelled',
+      others: [],
+      replies: [false],
+      dialogs: [STRANDED_HEAD + 'Aucun autre contrat ne couvre toutes ces dates. Supprimer ces heures et enregistrer les nouvelles dates ? Annuler garde le contrat tel qu’il était.'],
+      end: null,
+    },
+  ];
+  for (const c of shortenings) {
+    test(`shortening a contract with saved days after its new end: ${c.name}`, async () => {
+      const days = [entry('2026-01-06', 'c1'), entry('2026-02-10', 'c1'), entry('2026-03-02', 'c1')];
+      const { page, dialogs, errors, context } = await openWith({ contracts: [baumont(), ...c.others], days, replies: [...c.replies] });
+      const seeded = await stored(page);
+      await page.click('#contract-row-c1 [data-action="edit"]');
+      await fillContract(page, { end: '2026-01-31' });
+      await page.click('#contract-submit');
+      assert.deepEqual(dialogs.map((d) => d.message), c.dialogs);
+      const record = await stored(page);
+      if (c.end === null) {
+        assert.deepEqual(record, seeded, 'nothing changed');
+        assert.deepEqual(await formMode(page), { id: 'c1', submit: 'Enregistrer les modifications', cancel: true });
+        assert.equal(await field(page, 'end'), '2026-01-31', 'the form keeps what was typed');
+        await context.close();
+        return;
+      }
+      assert.equal(record.contracts.find((x) => x.id === 'c1').end, c.end);
+      assert.deepEqual(await storedDays(page), c.days);
+      assert.equal(await missingNotice(page), '', 'no day is left without its contract');
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('a change of dates that keeps every saved day inside asks nothing', async () => {
+    const { page, dialogs, context } = await openWith({ contracts: [baumont()], days: [entry('2026-01-06', 'c1')], replies: [] });
+    await page.click('#contract-row-c1 [data-action="edit"]');
+    await fillContract(page, { start: '2026-01-06', end: '2026-01-06' });
+    await page.click('#contract-submit');
+    assert.deepEqual(dialogs, []);
+    assert.deepEqual(((await stored(page)).contracts).map((x) => [x.start, x.end]), [['2026-01-06', '2026-01-06']]);
+    await context.close();
+  });
+
+  test('days left without a contract by an earlier version: they ask for one, and a contract made again for their dates takes them', async () => {
+    // An earlier version removed the contract and kept its days.
+    const { page, dialogs, errors, context } = await openWith({ contracts: [], days: [entry('2026-01-06', 'gone'), entry('2026-01-07', 'gone')], replies: [] });
+    await january(page);
+    assert.equal(await gridRow(page, '2026-01-06').locator('.grid-hours').isDisabled(), true, 'no contract covers the day: locked');
+    assert.match(await missingNotice(page), /^Attention : 2 journée/);
+
+    await page.click('#sidebar .nav-btn[data-view="contracts"]');
+    await fillContract(page, { agency: 'Baumont AG', start: '2026-01-05', end: '2026-03-31', rate: '35.50' });
+    await page.click('#contract-submit');
+    const [made] = (await stored(page)).contracts;
+    await january(page);
+    const row = gridRow(page, '2026-01-06');
+    assert.equal(await row.locator('select').inputValue(), made.id, 'the new contract is chosen, not the prompt');
+    assert.match(await row.locator('.c-rate').innerText(), /35\.50/);
+    assert.ok(await page.locator('#grid-draft-status.grid-status-saved').isVisible(), 'the saved days show as saved, not as a change');
+    assert.equal(await missingNotice(page), '');
+    // Saving the week ties the days to the new contract, with no refused line.
+    await page.locator('#month-grid-body button[data-part="2026-W2"]').click();
+    assert.ok(dialogs.every((d) => !/Aucun contrat valide/.test(d.message)), JSON.stringify(dialogs));
+    assert.deepEqual(await storedDays(page), [['2026-01-06', made.id], ['2026-01-07', made.id]]);
     assert.deepEqual(errors, []);
     await context.close();
   });

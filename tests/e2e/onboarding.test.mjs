@@ -1,4 +1,4 @@
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startSuite, openPage } from './harness.mjs';
 import { SETTINGS_2026 as DEFAULT_PAY_2026 } from '../web/fixtures.mjs';
@@ -355,4 +355,63 @@ test('the pay step proposes the coordination past the table and the vacation sha
     assert.deepEqual(errors, [], c.name);
     await context.close();
   }
+});
+
+describe('leaving the guided setup after typing', () => {
+  const QUESTION = 'Quitter la configuration guidée ? Ce que vous avez saisi sera perdu.';
+  const WAYS = [
+    { name: 'Escape', leave: (page) => page.keyboard.press('Escape') },
+    { name: '×', leave: (page) => page.click('#ob-close') },
+    { name: 'the backdrop', leave: (page) => page.mouse.click(5, 5) },
+    { name: '“Plus tard”', leave: (page) => page.click('#ob-later') },
+  ];
+  for (const way of WAYS) {
+    test(`${way.name}: asks; refused, every field stays as typed; confirmed, nothing typed is kept`, async () => {
+      const replies = [false, true];
+      const { page, dialogs, errors, context } = await openPage(browser, server.url, { time: TIME, answer: () => replies.shift() });
+      // Nothing typed: it closes without a question.
+      await page.click('#onboarding-callout-start');
+      await way.leave(page);
+      assert.equal((await dialog(page)).open, false);
+      assert.deepEqual(dialogs, []);
+
+      // “Plus tard” has hidden the call-out: the dialog is opened as its button does.
+      await page.evaluate(() => window.openOnboarding(1));
+      await page.fill('#ob-firstName', 'Léa');
+      await page.click('#ob-next');
+      await fillContract(page, { agency: 'Baumont AG', rate: '35.5' });
+      const typing = await page.evaluate(() => document.activeElement.id);
+      await way.leave(page);
+      assert.deepEqual(dialogs.map((d) => [d.type, d.message]), [['confirm', QUESTION]]);
+      assert.deepEqual(await dialog(page), { open: true, line: 'Étape 2 sur 4 · Mon premier contrat', next: 'Continuer', back: true, reached: 2, section: '2' });
+      assert.deepEqual([await page.inputValue('#ob-agency'), await page.inputValue('#ob-rate')], ['Baumont AG', '35.5']);
+      const focus = await page.evaluate(() => document.getElementById('onboarding-overlay').contains(document.activeElement) && document.activeElement.id);
+      assert.ok(focus !== false, 'the focus stays in the dialog');
+      if (way.name === 'Escape') assert.equal(focus, typing, 'in the field being typed in');
+
+      await way.leave(page);
+      assert.equal(dialogs.length, 2);
+      assert.equal((await dialog(page)).open, false);
+      // The first name taken when leaving step 1 is dropped with the rest.
+      assert.equal(await page.evaluate(() => window.data.profile.firstName), '');
+      assert.equal(await stored(page), null);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+
+  test('the question in German and Italian', async () => {
+    for (const [lang, text] of [
+      ['de', 'Die geführte Einrichtung verlassen? Ihre Eingaben gehen verloren.'],
+      ['it', 'Uscire dalla configurazione guidata? I dati inseriti andranno persi.'],
+    ]) {
+      const { page, dialogs, context } = await openPage(browser, server.url, { time: TIME, storage: { tavorin_test_language: lang }, answer: () => false });
+      await page.click('#onboarding-callout-start');
+      await page.fill('#ob-city', 'Bern');
+      await page.keyboard.press('Escape');
+      assert.deepEqual(dialogs.map((d) => d.message), [text], lang);
+      assert.equal(await page.inputValue('#ob-city'), 'Bern');
+      await context.close();
+    }
+  });
 });

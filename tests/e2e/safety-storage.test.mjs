@@ -10,7 +10,7 @@ const { server, browser } = await startSuite();
 const STORE = 'tavorin-v6-test-vierge';
 const TIME = '2026-09-15T10:00:00';
 const SAVE_FAILED = 'Impossible d’enregistrer localement. Exportez une sauvegarde.';
-const REMOVE_CONTRACT_Q = 'Supprimer ce contrat ? Les heures restent enregistrées mais n’auront plus de taux attribué.';
+const REMOVE_CONTRACT_Q = 'Supprimer ce contrat ? Aucune journée enregistrée n’y est rattachée.';
 
 const CONTRACT = {
   id: 'c1', agency: 'Baumont AG', customerCompany: 'Muster Bau', companyStreet: '', companyCity: '', customerName: '', reportEmail: '',

@@ -1,6 +1,6 @@
 // A contract's pension preferences are stored under its agency and start. An edit that changes
 // either key takes the preferences along in the same save; a copy gets the source's through the
-// staged copy; a removal leaves them stored.
+// staged copy; a removal takes them away with its days' fate, unless another contract has the same key.
 import { describe, test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { memoryStorage, useStorage, writeKey, readKey, storageKeys } from '../../web/store/storage.js';
@@ -163,15 +163,63 @@ describe('duplicate and remove', () => {
     );
   });
 
-  test('removing a contract leaves its entry and changes nothing else', () => {
+  test('a contract with saved days is not removed without saying what becomes of them', () => {
     const prefs = storedPrefs();
     const days = structuredClone(data.days);
-    removeContract(data.contracts[0]);
+    assert.equal(removeContract(data.contracts[0]), false);
     assert.deepEqual(storedPrefs(), prefs);
     assert.deepEqual(data.days, days);
-    assert.deepEqual(
-      data.contracts.map((c) => c.id),
-      ['c2'],
-    );
+    assert.deepEqual(data.contracts.map((c) => c.id), ['c1', 'c2']);
+    assert.equal(saves.length, 0);
+  });
+
+  const removals = [
+    {
+      name: 'moved: the days name the other contract and are paid under it; the preferences go',
+      fate: () => ({ kind: 'move', target: data.contracts[1] }),
+      days: DAYS.map((d) => [d.date, 'c2']),
+      prefs: {},
+    },
+    {
+      name: 'deleted: the contract’s days go with it, the other contract’s stay; the preferences go',
+      fate: () => ({ kind: 'delete' }),
+      days: DAYS.filter((d) => d.contractId === 'c2').map((d) => [d.date, 'c2']),
+      prefs: {},
+    },
+    {
+      name: 'another contract of the same agency and start keeps the preferences',
+      twin: true,
+      fate: () => ({ kind: 'delete' }),
+      days: DAYS.filter((d) => d.contractId === 'c2').map((d) => [d.date, 'c2']),
+      prefs: { [lppKey('Baumont AG', '2026-01-05')]: NOT_SUBJECT },
+    },
+  ];
+  for (const c of removals) {
+    test(`removing a contract with days, ${c.name}`, () => {
+      if (c.twin) data.contracts.push(contract({ id: 'c3', end: '2026-01-31' }));
+      assert.equal(removeContract(data.contracts[0], c.fate()), true);
+      assert.deepEqual(data.days.map((d) => [d.date, d.contractId]), c.days);
+      assert.deepEqual(storedPrefs(), c.prefs);
+      assert.ok(!data.contracts.some((x) => x.id === 'c1'));
+      assert.equal(compute().sum.missing, 0, 'no day is left without a contract');
+      const stored = JSON.parse(readKey(STORE));
+      assert.deepEqual(stored.days.map((d) => d.contractId), c.days.map(([, id]) => id));
+      assert.deepEqual(saves.at(-1).lppContractPreferences, c.prefs, 'the durable copy has the same preferences');
+    });
+  }
+
+  test('a removal the storage refuses stays in memory and leaves the storage as it was', () => {
+    const backend = memoryStorage();
+    for (const key of storageKeys()) backend.setItem(key, readKey(key));
+    const before = { record: backend.getItem(STORE), prefs: storedPrefs() };
+    const refusing = { ...backend, setItem: () => { throw new Error('quota'); }, get length() { return backend.length; } };
+    useStorage(refusing);
+    const problems = [];
+    onSaveProblem((p) => problems.push(p.kind));
+    assert.equal(removeContract(data.contracts[0], { kind: 'delete' }), false);
+    assert.deepEqual(data.contracts.map((c) => c.id), ['c2']);
+    assert.deepEqual(problems, ['storage']);
+    assert.equal(backend.getItem(STORE), before.record);
+    assert.deepEqual(storedPrefs(), before.prefs);
   });
 });

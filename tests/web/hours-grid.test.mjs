@@ -18,6 +18,7 @@ import {
   previewDays,
   rowDiffers,
   rowsHaveUnsavedChanges,
+  rowsWithLiveContracts,
   weekGroups,
   weekHours,
 } from '../../web/hours/grid.js';
@@ -175,6 +176,38 @@ describe('loading a month', () => {
       '2025-02-03 : aucun contrat valide pour cette date',
       '2025-02-04 : le contrat sélectionné ne couvre pas cette date',
     ]);
+  });
+});
+
+describe('saved days whose contract is gone (left so by an earlier version)', () => {
+  // c1 alone covers 3 September 2024, c1 and c2 the 17th, nothing covers February 2025.
+  const cases = [
+    { name: 'one contract covers the date: the row takes it, and a save keeps the day under it', date: '2024-09-03', contractId: 'c1', plan: 'c1' },
+    { name: 'two contracts cover the date: the row asks for one, with that reason', date: '2024-09-17', contractId: '', plan: '2024-09-17 : deux contrats sont valables pour cette date : choisissez-en un.' },
+    { name: 'no contract covers the date: no contract, with that reason', date: '2025-02-03', contractId: '', plan: '2025-02-03 : aucun contrat valide pour cette date' },
+  ];
+  for (const c of cases) {
+    test(c.name, () => {
+      const days = [day(c.date, 8, 'gone')];
+      useRecord(days);
+      const [row] = buildMonthRows(c.date.slice(0, 7), days, undefined).filter((r) => r.date === c.date);
+      assert.equal(row.contractId, c.contractId);
+      assert.equal(rowsHaveUnsavedChanges([row], days), false, 'the loaded row matches the saved day');
+      const plan = classifyGridRow(row, 'fr');
+      assert.deepEqual(plan.kind === 'planned' ? plan.entry.contractId : plan.line, c.plan);
+    });
+  }
+
+  test('a contract made again later: the open grid’s rows take it', () => {
+    const days = [day('2025-02-03', 8, 'gone')];
+    const record = useRecord(days);
+    const rows = buildMonthRows('2025-02', days, undefined);
+    record.contracts.push({ id: 'c9', agency: 'Neu', start: '2025-02-01', end: '2025-02-28', rate: 30 });
+    const live = rowsWithLiveContracts(rows, days);
+    assert.equal(live.find((r) => r.date === '2025-02-03').contractId, 'c9');
+    assert.equal(rowsHaveUnsavedChanges(live, days), false);
+    const untouched = rowsWithLiveContracts(live, days);
+    assert.ok(untouched.every((r, i) => r === live[i]), 'rows naming a contract that exists stay the same rows');
   });
 });
 

@@ -2,7 +2,10 @@
 // Changes to the contracts and to the record's first-run state. The caller
 // redraws.
 import { data, save, lppKey, readJsonObject, writeLppPreferences, saveCarryingLppPreferences } from '../store/store.js';
+import { readGridDrafts, writeGridDrafts } from '../store/drafts.js';
+import { readKey, removeKey } from '../store/storage.js';
 import { idText } from '../payroll/ids.js';
+import { datesOf, daysMovedTo, daysWithout, draftsAfterContractChange, removalPlan, strandedPlan } from '../payroll/contract-days.js';
 
 /** @typedef {import('../payroll/types.js').Contract} Contract */
 
@@ -51,13 +54,113 @@ export function storeContracts(contracts) {
 }
 
 /**
- * Removes one contract (the very object of the list). Its days, reserve
- * requests and pension preferences stay as they are.
- * @param {unknown} contract
+ * What becomes of the saved days a contract leaves: given to another contract (`move`, an
+ * element of the list that covers all of them) or deleted (`delete`).
+ * @typedef {{ kind: 'move', target: Contract } | { kind: 'delete' }} DaysFate
  */
-export function removeContract(contract) {
-  if (contract) data.contracts = data.contracts.filter((/** @type {unknown} */ c) => c !== contract);
-  save();
+
+/**
+ * The days a removal would leave without their contract, and the contracts that cover them all.
+ * @param {unknown} contract an element of the list
+ */
+export function contractRemovalPlan(contract) {
+  return removalPlan(data.contracts, data.days, contract);
+}
+
+/**
+ * The days that saving `edited` in place of `old` would leave outside its dates, and the other
+ * contracts that cover them all.
+ * @param {unknown} old an element of the list
+ * @param {{ start?: unknown, end?: unknown }} edited
+ */
+export function contractEditPlan(old, edited) {
+  return old ? strandedPlan(data.contracts, data.days, old, edited) : { days: [], dates: [], targets: [] };
+}
+
+/** Changes that the open grid has not taken yet (see takeContractDayChanges). */
+/** @type {import('../payroll/contract-days.js').ContractDayChange[]} */
+let pendingDayChanges = [];
+
+/**
+ * The moves and deletions of days made by contract changes since the last call: the hours view
+ * applies them to the rows it holds in memory (its month's draft has them already).
+ */
+export function takeContractDayChanges() {
+  const out = pendingDayChanges;
+  pendingDayChanges = [];
+  return out;
+}
+
+/**
+ * Gives `days` (entries of the record) their fate in the record; the caller saves, then runs the
+ * returned step with whether the save was stored: the open grid's rows follow in any case (they
+ * show the record in memory), every month's unsaved grid draft only when the record was stored.
+ * @param {unknown} contractId
+ * @param {ReadonlyArray<import('../payroll/types.js').DayEntry>} days
+ * @param {DaysFate | undefined} fate
+ * @returns {(stored: boolean) => void}
+ */
+function applyDaysFate(contractId, days, fate) {
+  if (!days.length || !fate) return () => {};
+  const dates = datesOf(days);
+  const change =
+    fate.kind === 'move'
+      ? { contractId: idText(contractId), moved: dates, targetId: idText(fate.target.id), deleted: [] }
+      : { contractId: idText(contractId), moved: [], targetId: '', deleted: dates };
+  data.days = fate.kind === 'move' ? daysMovedTo(data.days, days, fate.target.id) : daysWithout(data.days, days);
+  return (stored) => {
+    if (stored) writeGridDrafts(/** @type {any} */ (draftsAfterContractChange(readGridDrafts(), change)));
+    pendingDayChanges.push(change);
+  };
+}
+
+/**
+ * Removes one contract (the very object of the list) with what it leaves: its days go to
+ * `fate` (none is needed when it has no day), and once the record is stored its pension
+ * preferences go too, unless another contract has the same agency and start. Its reserve
+ * requests keep its id. A save the storage refuses is reported by the store; the change stays
+ * in memory, as every change does then, and the storage is left as it was.
+ * @param {unknown} contract
+ * @param {DaysFate} [fate]
+ * @returns {boolean} whether the removal was stored
+ */
+export function removeContract(contract, fate) {
+  if (!contract || !data.contracts.includes(contract)) return false;
+  const { days } = contractRemovalPlan(contract);
+  if (days.length && !fate) return false;
+  if (fate?.kind === 'move' && !data.contracts.includes(fate.target)) return false;
+  const c = /** @type {any} */ (contract);
+  const afterSave = applyDaysFate(c.id, days, fate);
+  data.contracts = data.contracts.filter((/** @type {unknown} */ x) => x !== contract);
+  const stored = save();
+  afterSave(stored);
+  const key = lppKey(c.agency, c.start);
+  if (stored && key && readKey(key) !== null && !data.contracts.some((/** @type {any} */ x) => lppKey(x?.agency, x?.start) === key)) {
+    try {
+      removeKey(key);
+      // Once more, so that the shell's durable copy drops them too.
+      save();
+    } catch (err) {
+      console.warn('Tavorin: pension preferences of a removed contract stay stored', key, err);
+    }
+  }
+  return stored;
+}
+
+/**
+ * Stores the contract list after an edit (see storeContracts), with the saved days that the
+ * edited contract's new dates leave out given their fate in the same save.
+ * @param {Contract[]} contracts the new list
+ * @param {unknown} old the edited contract as stored (an element of the current list), or none
+ * @param {{ start?: unknown, end?: unknown }} edited
+ * @param {DaysFate} [fate]
+ */
+export function storeEditedContracts(contracts, old, edited, fate) {
+  const { days } = contractEditPlan(old, edited);
+  const afterSave = applyDaysFate(/** @type {any} */ (old)?.id, days, fate);
+  const result = storeContracts(contracts);
+  afterSave(result.stored);
+  return result;
 }
 
 /**

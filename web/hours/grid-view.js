@@ -5,10 +5,11 @@ import { data, clearGridDraft, getGridDraft, putGridDraft } from '../app/record.
 import { contractsOn, contractById, computeDays } from '../app/figures.js';
 import { setDashboardMonth, setDashboardPeriodMode, setDashboardYear, setSalaryMonth } from '../app/view-state.js';
 import { replaceSavedDays } from '../app/days.js';
+import { takeContractDayChanges } from '../app/contracts.js';
 import { requestRender } from '../app/redraw.js';
 import { confirmAction } from '../app/shell.js';
 import { now } from '../app/clock.js';
-import { daysForMonth, dateObj, weekKey } from '../payroll/index.js';
+import { daysForMonth, dateObj, rowsAfterContractChange, weekKey } from '../payroll/index.js';
 import { contractOptions } from './contract-options.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
 import { appLang, currentMonth, dayName, esc, chf, h, monthLabel, tf } from '../ui/format.js';
@@ -33,6 +34,7 @@ import {
   rowFromSaved,
   rowHasHours,
   rowsHaveUnsavedChanges,
+  rowsWithLiveContracts,
   savedByDate,
   validMonthChoice,
   weekGroups,
@@ -498,9 +500,25 @@ export function forgetSavedDay(date, removed) {
 export function drawGridIfNeeded() {
   const select = /** @type {HTMLSelectElement | null} */ (byId('grid-month'));
   if (select && !select.value) select.value = currentMonth();
+  const changes = takeContractDayChanges();
   const body = byId('month-grid-body');
   if (!body || !monthGrid.length) return;
-  if (!body.children.length || drawnContracts !== contractsSignature()) drawGrid({ preview: false });
+  const contractsChanged = drawnContracts !== contractsSignature();
+  if (changes.length || contractsChanged) {
+    // Days moved or deleted with a contract, and rows naming a contract that is gone: the rows
+    // follow, and what is still unsaved stays in the month's draft.
+    let rows = monthGrid;
+    for (const change of changes) rows = rowsAfterContractChange(rows, change);
+    rows = rowsWithLiveContracts(rows, data.days);
+    if (rows.some((r, i) => r !== monthGrid[i])) {
+      monthGrid = rows;
+      monthChoice = validMonthChoice(monthGrid, monthChoice);
+      drawGrid({ preview: false });
+      autoSaveGridDraft();
+      return;
+    }
+  }
+  if (!body.children.length || contractsChanged) drawGrid({ preview: false });
 }
 
 // ---------------------------------------------------------------- events

@@ -141,6 +141,20 @@ export function effectiveContractId(row, choice = '') {
 }
 
 /**
+ * The contract a saved day's row starts with: the day's own when it names a contract that
+ * exists (covering the date or not: a shortened contract keeps its days until they are moved),
+ * else the only contract covering the date, as the pay computation finds it. A day whose
+ * contract is gone (removed by an earlier version, which left its days) thus takes a contract
+ * made again for its dates, and with none there it asks for a contract like any other day.
+ * @param {string} date
+ * @param {Partial<DayEntry> | undefined} existing
+ */
+export function savedContractId(date, existing) {
+  const own = text(existing?.contractId);
+  return own && contractById(own) ? own : automaticContractId(date);
+}
+
+/**
  * A row as the saved days give it (blank when the date has no entry).
  * @param {string} date
  * @param {DayEntry | undefined} existing
@@ -152,11 +166,29 @@ export function rowFromSaved(date, existing) {
     hours: existing ? text(existing.hours) : '',
     note: existing ? text(existing.note) : '',
     hasExisting: !!existing,
-    contractId: text(existing?.contractId) || automaticContractId(date),
+    contractId: savedContractId(date, existing),
     mealEligible: existing ? existing.mealEligible !== false : true,
     travelEligible: existing ? existing.travelEligible !== false : true,
     otherEligible: existing ? existing.otherEligible !== false : true,
   };
+}
+
+/**
+ * The rows after the contracts list changed: a row naming a contract that is gone takes its
+ * saved day's contract, else the only contract covering its date (see savedContractId), and
+ * every row says again whether its date has a saved day. Other rows stay as they are.
+ * @param {ReadonlyArray<GridRow>} rows
+ * @param {ReadonlyArray<DayEntry>} days
+ * @returns {GridRow[]}
+ */
+export function rowsWithLiveContracts(rows, days) {
+  const saved = savedByDate(days);
+  return rows.map((row) => {
+    const id = text(row.contractId);
+    const hasExisting = saved.has(row.date);
+    const contractId = id && contractById(id) ? id : hasExisting ? savedContractId(row.date, saved.get(row.date)) : automaticContractId(row.date);
+    return contractId === id && hasExisting === row.hasExisting ? row : { ...row, contractId, hasExisting };
+  });
 }
 
 /**
@@ -178,7 +210,7 @@ export function buildMonthRows(month, days, draft) {
     const existing = saved.get(date);
     const auto = automaticContractId(date);
     const d = draftRows.get(date);
-    const fallback = text(existing?.contractId) || auto;
+    const fallback = existing ? savedContractId(date, existing) : auto;
     let contractId = d ? text(d.contractId) : fallback;
     if (contractId && !covers(contractById(contractId), date)) contractId = fallback;
     /** @param {typeof FLAGS[number]} flag */
@@ -215,7 +247,10 @@ export function rowDiffers(row, saved) {
     if (!gridSide || !saved) return false;
     if (!Number.isFinite(value) || Math.abs(value - Number(saved.hours)) > 0.0001) return true;
   }
-  if (text(row.contractId) !== text(saved.contractId)) return true;
+  // The saved day's contract as stored, or as it is found when that one is gone (the only
+  // contract covering the date, under which it shows and is paid).
+  const id = text(row.contractId);
+  if (id !== text(saved.contractId) && id !== savedContractId(text(saved.date ?? row.date), saved)) return true;
   if (text(row.note) !== text(saved.note)) return true;
   return FLAGS.some((f) => (row[f] !== false) !== (saved[f] !== false));
 }

@@ -17,6 +17,17 @@ export {
   contractCovers,
   contractEndOpen,
 } from './contracts.js';
+export {
+  daysOfContract,
+  contractsCoveringAll,
+  datesOf,
+  removalPlan,
+  strandedPlan,
+  daysMovedTo,
+  daysWithout,
+  rowsAfterContractChange,
+  draftsAfterContractChange,
+} from './contract-days.js';
 export { lppRule, shortMissionBvg, SHORT_MISSION_WAITING_WEEKS } from './lpp.js';
 export {
   MIN_WAGE_CATEGORIES,

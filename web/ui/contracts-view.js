@@ -1,6 +1,12 @@
 // Contracts page: the contract form with its pay settings and the saved contracts.
 import { data, readLppPreferences } from '../app/record.js';
-import { storeContracts, removeContract as removeStoredContract, copyLppPreferences } from '../app/contracts.js';
+import {
+  contractEditPlan,
+  contractRemovalPlan,
+  copyLppPreferences,
+  removeContract as removeStoredContract,
+  storeEditedContracts,
+} from '../app/contracts.js';
 import { contractById, contractYearFromDate, defaultPaySettings, normalizedPaySettings, proposedPaySettings } from '../app/figures.js';
 import { newId } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
@@ -9,7 +15,7 @@ import { PAY_SETTING_KEYS, bvgCoordForYear, bvgCoordProposal, isMinWageCategory,
 import { typedNumberText } from '../payroll/typed-number.js';
 import { contractEndOpen } from '../payroll/contracts.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { esc, chf, contractEnd, t, textIn, tf } from './format.js';
+import { esc, chf, contractEnd, contractPeriod, pluralText, t, textIn, tf } from './format.js';
 import { byId, delegate, setHtml, setText } from './dom.js';
 import { applyElementLanguages, onLanguageChange, translateUiTree } from './i18n.js';
 import {
@@ -351,7 +357,17 @@ export function saveContractForm() {
     window.alert(t('contracts.endBeforeStart'));
     return false;
   }
-  if (storeContracts(placeContract(Array.isArray(data.contracts) ? data.contracts : [], saved)).kept.length) window.alert(tf('contracts.lppKeyShared', { agency: saved.agency, start: saved.start }));
+  // New dates that leave saved days outside: they go to another contract, or are deleted, or
+  // nothing is saved.
+  const stranded = contractEditPlan(old, saved);
+  /** @type {import('../app/contracts.js').DaysFate | undefined} */
+  let fate;
+  if (stranded.days.length) {
+    fate = askDaysFate(stranded, saved.agency, STRANDED_TEXTS);
+    if (!fate) return false;
+  }
+  const list = placeContract(Array.isArray(data.contracts) ? data.contracts : [], saved);
+  if (storeEditedContracts(list, old, saved, fate).kept.length) window.alert(tf('contracts.lppKeyShared', { agency: saved.agency, start: saved.start }));
   if (pendingLppClone) {
     const { agency, start, prefs } = pendingLppClone;
     try {
@@ -366,14 +382,72 @@ export function saveContractForm() {
   return true;
 }
 
+/** The texts of the question about the days a change leaves, by kind of change. */
+const REMOVAL_TEXTS = {
+  headOne: 'contracts.removeHeadOne',
+  headMany: 'contracts.removeHeadMany',
+  move: 'contracts.removeMove',
+  moveAction: 'contracts.removeMoveAction',
+  del: 'contracts.removeDelete',
+  delAction: 'contracts.removeDeleteAction',
+};
+const STRANDED_TEXTS = {
+  headOne: 'contracts.strandedHeadOne',
+  headMany: 'contracts.strandedHeadMany',
+  move: 'contracts.strandedMove',
+  moveAction: 'contracts.strandedMoveAction',
+  del: 'contracts.strandedDelete',
+  delAction: 'contracts.strandedDeleteAction',
+};
+/** Dates named in a question; more are counted. */
+const NAMED_DATES = 8;
+
 /**
- * Asks for confirmation and removes a contract. Its days, reserve requests
- * and pension preferences stay as they are.
+ * The dates of a question: the first ones as stored (YYYY-MM-DD), then how many more.
+ * @param {ReadonlyArray<string>} dates
+ */
+function datesText(dates) {
+  const shown = dates.slice(0, NAMED_DATES).join(', ');
+  return dates.length > NAMED_DATES ? `${shown}, … (+${dates.length - NAMED_DATES})` : shown;
+}
+
+/**
+ * Asks what becomes of saved days that a change leaves without their contract: given to each
+ * contract that covers them all, in list order, one question each; else deleted. Refusing every
+ * question gives nothing: the change is not made.
+ * @param {{ days: ReadonlyArray<unknown>, dates: ReadonlyArray<string>, targets: ReadonlyArray<any> }} plan
+ * @param {unknown} agency the changed contract's agency
+ * @param {typeof REMOVAL_TEXTS} texts
+ * @returns {import('../app/contracts.js').DaysFate | undefined}
+ */
+function askDaysFate(plan, agency, texts) {
+  const head = pluralText(plan.days.length, texts.headOne, texts.headMany, { agency, dates: datesText(plan.dates) });
+  for (const target of plan.targets) {
+    const question = tf(texts.move, { agency, target: target.agency, period: contractPeriod(target) });
+    if (confirmAction(`${head}\n\n${question}`, t(texts.moveAction))) return { kind: 'move', target };
+  }
+  const why = plan.targets.length ? '' : t('contracts.noOtherContract');
+  if (confirmAction(`${head}\n\n${tf(texts.del, { why })}`, t(texts.delAction))) return { kind: 'delete' };
+  return undefined;
+}
+
+/**
+ * Removes a contract after asking: a contract without saved days on a plain confirmation; one
+ * with saved days asks whether they go to another contract covering them or are deleted with it.
  * @param {unknown} id
  */
 export function removeContract(id) {
-  if (!confirmAction(t('contracts.removeQuestion'), t('contracts.removeAction'))) return;
-  removeStoredContract(findContract(id));
+  const contract = findContract(id);
+  if (!contract) return;
+  const plan = contractRemovalPlan(contract);
+  if (!plan.days.length) {
+    if (!confirmAction(t('contracts.removeNoDays'), t('contracts.removeAction'))) return;
+    removeStoredContract(contract);
+  } else {
+    const fate = askDaysFate(plan, contract.agency, REMOVAL_TEXTS);
+    if (!fate) return;
+    removeStoredContract(contract, fate);
+  }
   requestRender();
 }
 

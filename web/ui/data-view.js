@@ -18,7 +18,7 @@ import {
 import { compute } from '../app/figures.js';
 import { confirmAction } from '../app/shell.js';
 import { onLanguageChange } from './i18n.js';
-import { t, tf, num, textIn, localeForLang } from './format.js';
+import { t, tf, num, textIn, pluralText } from './format.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
 import { byId, setText } from './dom.js';
 import { offerFile, failureReason } from './downloads.js';
@@ -175,8 +175,7 @@ async function finishRestore(result) {
  * @param {string} many key of the plural form
  */
 function countText(count, one, many) {
-  const form = new Intl.PluralRules(localeForLang()).select(count);
-  return tf(form === 'one' ? one : many, { count: num(count) });
+  return pluralText(count, one, many);
 }
 
 /**

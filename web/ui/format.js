@@ -61,6 +61,21 @@ export function tf(key, values, lang = appLang) {
   return textIn(lang, key).replace(/\{(\w+)\}/g, (whole, name) => (Object.hasOwn(values, name) ? String(values[name]) : whole));
 }
 
+/**
+ * A keyed text for a count, in its singular or plural form as the language has it for that
+ * count (`one` when the language's plural rules say so, else `many`), with {count} written as
+ * a number of the language and the other values put in as by tf.
+ * @param {number} count
+ * @param {string} one key of the singular form
+ * @param {string} many key of the plural form
+ * @param {Record<string, unknown>} [values]
+ * @param {string} [lang] defaults to the interface language
+ */
+export function pluralText(count, one, many, values = {}, lang = appLang) {
+  const form = new Intl.PluralRules(localeForLang(lang)).select(count);
+  return tf(form === 'one' ? one : many, { ...values, count: num(count, localeForLang(lang)) }, lang);
+}
+
 // Intl formatters are costly to build and every render formats hundreds of
 // figures, so one formatter per locale and kind is kept.
 /** @type {Map<string, Intl.NumberFormat | Intl.DateTimeFormat>} */

@@ -1,7 +1,8 @@
 // @ts-check
 // Keyboard handling shared by the page's modal layers (pension dialog, guided
 // setup, contact form, the narrow layout's "more" sheet): Tab stays inside
-// the open box, and the focus goes back where it was once the layer closes.
+// the open box, the page behind can be made inert, and the focus goes back
+// where it was once the layer closes.
 
 /**
  * Whether Tab skips this radio button: the browser stops only on the checked
@@ -32,13 +33,46 @@ export function focusableIn(box) {
 }
 
 /**
+ * Whether a key press is Tab or Shift+Tab. WebKitGTK names Shift+Tab by the key GTK reports for
+ * it (ISO_Left_Tab), which is no DOM key name: `key` is then "Unidentified", while the key's
+ * code and key code still say Tab.
+ * @param {KeyboardEvent} e
+ */
+export function isTabKey(e) {
+  return e.key === 'Tab' || e.code === 'Tab' || e.keyCode === 9;
+}
+
+/**
+ * Makes everything of the page outside `layer` inert (no focus, no click, hidden from assistive
+ * technology) while a modal layer is open: the siblings of the layer and of each of its
+ * ancestors. Elements already inert are left alone.
+ * @param {Element | null | undefined} layer
+ * @returns {() => void} gives the page back as it was
+ */
+export function inertOutside(layer) {
+  /** @type {HTMLElement[]} */
+  const made = [];
+  for (let el = layer; el && el.parentElement && el !== document.body; el = el.parentElement) {
+    for (const sibling of el.parentElement.children) {
+      if (sibling === el || !(sibling instanceof HTMLElement) || sibling.inert) continue;
+      if (sibling.tagName === 'SCRIPT' || sibling.tagName === 'STYLE') continue;
+      sibling.inert = true;
+      made.push(sibling);
+    }
+  }
+  return () => {
+    for (const el of made) el.inert = false;
+  };
+}
+
+/**
  * Keeps Tab and Shift+Tab inside `box`: past the last control the focus goes
  * to the first one, and the other way round; from outside it enters the box.
  * @param {Element | null | undefined} box
  * @param {KeyboardEvent} e
  */
 export function keepTabInside(box, e) {
-  if (e.key !== 'Tab') return;
+  if (!isTabKey(e)) return;
   const list = focusableIn(box);
   if (!list.length) return;
   const first = list[0];

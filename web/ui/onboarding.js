@@ -13,7 +13,8 @@ import { chf, num, t, tf } from './format.js';
 import { onLanguageChange } from './i18n.js';
 import { byId, setText } from './dom.js';
 import { show } from './frame.js';
-import { focusToRestore, keepTabInside, restoreFocus } from './modal-focus.js';
+import { focusToRestore, inertOutside, keepTabInside, restoreFocus } from './modal-focus.js';
+import { confirmAction } from '../app/shell.js';
 import { CONTRACT_NUMBER_RULES } from './contract-rules.js';
 import { paintVacationAid, vacationAid } from './agreement-aids.js';
 import { fillCantonSelect } from '../hours/holidays.js';
@@ -61,6 +62,23 @@ function isOpen() {
 
 /** Element that had the focus when the dialog opened. @type {HTMLElement | null} */
 let returnFocus = null;
+/** Gives the page behind back once the dialog closes. @type {(() => void) | null} */
+let releasePage = null;
+/** The dialog's fields as the opening filled them, to tell whether anything was typed since. */
+let openedFields = '';
+/** The profile as it was at the opening: leaving step 1 copies the fields into it. @type {unknown} */
+let openedProfile = null;
+
+/** Every field of the dialog as it stands: texts and choices, and the state of the boxes. */
+function fieldsState() {
+  const fields = overlay()?.querySelectorAll('input, select, textarea') ?? [];
+  return JSON.stringify([...fields].map((el) => (el instanceof HTMLInputElement && el.type === 'checkbox' ? el.checked : /** @type {HTMLInputElement} */ (el).value)));
+}
+
+/** Whether the user typed or chose something since the dialog opened. */
+export function onboardingHasInput() {
+  return isOpen() && fieldsState() !== openedFields;
+}
 
 /**
  * Writes a dialog field unless the user is typing in it; a missing value writes "".
@@ -219,28 +237,72 @@ export function openOnboarding(step = 1) {
   renderOnboarding();
   const el = overlay();
   if (!el) return;
-  if (el.hidden) returnFocus = focusToRestore();
+  if (el.hidden) {
+    returnFocus = focusToRestore();
+    openedProfile = structuredClone(data.profile);
+  }
   el.hidden = false;
+  openedFields = fieldsState();
+  // Modal for the keyboard too: nothing behind the dialog takes the focus or a click.
+  releasePage?.();
+  releasePage = inertOutside(el);
   document.body.classList.add('no-scroll');
   /** @type {HTMLElement | null} */ (el.querySelector('.onboarding-card'))?.focus({ preventScroll: true });
 }
 
-/** Hides the dialog; from a click, only when the click landed on the backdrop. @param {Event} [event] */
-export function closeOnboarding(event) {
+/** Hides the dialog and gives the page behind back. */
+function hideOnboarding() {
   const el = overlay();
   if (!el) return;
-  if (event && event.target !== el) return;
   const wasOpen = !el.hidden;
   el.hidden = true;
+  releasePage?.();
+  releasePage = null;
   document.body.classList.remove('no-scroll');
   if (wasOpen) restoreFocus(returnFocus);
   returnFocus = null;
+  openedProfile = null;
+}
+
+/**
+ * Whether the dialog may be left: with nothing typed since it opened, yes; otherwise the user is
+ * asked, and on yes what was taken into the profile (leaving step 1) goes back as it was.
+ * Refusing keeps the dialog open with every field as typed.
+ */
+function mayLeave() {
+  if (!onboardingHasInput()) return true;
+  if (!confirmAction(t('onboarding.discardQuestion'), t('onboarding.discardAction'))) {
+    // Back where the user was; after a click on the backdrop, on the dialog itself.
+    const card = /** @type {HTMLElement | null} */ (overlay()?.querySelector('.onboarding-card') ?? null);
+    if (card && !card.contains(document.activeElement)) card.focus({ preventScroll: true });
+    return false;
+  }
+  if (openedProfile && typeof openedProfile === 'object') data.profile = /** @type {any} */ (openedProfile);
+  return true;
+}
+
+/**
+ * Closes the dialog ("×", Escape, a click on the backdrop: from a click, only when it landed on
+ * the backdrop itself). What was typed is not dropped without asking.
+ * @param {Event} [event]
+ * @returns {boolean} whether the dialog closed
+ */
+export function closeOnboarding(event) {
+  const el = overlay();
+  if (!el) return false;
+  if (event && event.target !== el) return false;
+  if (el.hidden) return true;
+  if (!mayLeave()) return false;
+  hideOnboarding();
+  requestRender();
+  return true;
 }
 
 /** "Plus tard": hides the call-out until the next start, closes the dialog, renders. */
 export function dismissOnboarding() {
+  if (isOpen() && !mayLeave()) return;
   onboardingDismissedThisSession = true;
-  closeOnboarding();
+  hideOnboarding();
   requestRender();
 }
 
@@ -363,7 +425,7 @@ function finishOnboarding() {
   }
   const copy = { ...draft, paySettings: { ...draft.paySettings } };
   finishSetupWith(copy);
-  closeOnboarding();
+  hideOnboarding();
   requestRender();
   show('contracts');
   highlightContractRow(copy.id);
@@ -415,8 +477,11 @@ export function initOnboarding() {
   });
   document.addEventListener('keydown', (e) => {
     if (!isOpen()) return;
-    // Escape closes like the "×" button: nothing is saved or discarded.
-    if (e.key === 'Escape') closeOnboarding();
+    // Escape closes like the "×" button: what was typed is not dropped without asking.
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      closeOnboarding();
+    }
     else keepTabInside(overlay()?.querySelector('[role="dialog"]'), e);
   });
 }
