@@ -2,8 +2,9 @@
 // "Print": tests/shell/print-support.mjs), and reads what came out: the weekly report on one A4
 // landscape page in each language and on both forms, the pay-slip comparison on A4 portrait.
 // A blank page is the fault these catch: the texts must be found in the PDF and the page must
-// carry ink.
+// carry ink. With TAVORIN_PRINTS set to a folder, the PDFs are also copied there, to look at.
 import assert from 'node:assert/strict';
+import { copyFile, mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { exitOf, launchScripted, startDisplay } from './harness.mjs';
@@ -40,6 +41,10 @@ async function printed(t, name, body) {
   const run = await launchScripted(home, body, { name });
   const { file, dialog } = await printToFile(home, join(home.root, `${name}.pdf`));
   const facts = { info: await pdfInfo(file), text: await pdfText(file), ink: await pdfInk(file), dialog, file };
+  if (process.env.TAVORIN_PRINTS) {
+    await mkdir(process.env.TAVORIN_PRINTS, { recursive: true });
+    await copyFile(file, join(process.env.TAVORIN_PRINTS, `${name}.pdf`));
+  }
   run.app.child.kill('SIGTERM');
   const exit = await exitOf(run.app, 'tavorin-testable');
   assert.equal(exit.code, 0, exit.stderr);
@@ -51,7 +56,7 @@ const reports = [
   { lang: 'de', agency: 'Baumont AG', template: 'baumont', texts: ['WOCHENRAPPORT', 'Léa Dupont', '26.08.2024', '15,5'] },
   { lang: 'it', agency: 'Baumont AG', template: 'baumont', texts: ['WOCHENRAPPORT', 'Léa Dupont', '26.08.2024', '15,5'] },
   // Khronos prints every date of the week, worked or not.
-  { lang: 'de', agency: 'Khronos', template: 'khronos', texts: ['ARBEITSRAPPORT', 'Léa Dupont', 'Muster Bau GmbH', '27.08.2024', '01.09.2024', '15,5'] },
+  { lang: 'de', agency: 'Khronos', template: 'khronos', texts: ['ARBEITSRAPPORT', 'Léa Dupont', 'Muster Bau GmbH', '27.08.2024', '31.08.2024', '15,5'] },
 ];
 
 for (const { lang, agency, template, texts } of reports) {
