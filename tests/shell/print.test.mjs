@@ -4,10 +4,10 @@
 // A blank page is the fault these catch: the texts must be found in the PDF and the page must
 // carry ink. With TAVORIN_PRINTS set to a folder, the PDFs are also copied there, to look at.
 import assert from 'node:assert/strict';
-import { copyFile, mkdir } from 'node:fs/promises';
+import { copyFile, mkdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { exitOf, launchScripted, startDisplay } from './harness.mjs';
+import { exitOf, launchScripted, startDisplay, waitFor } from './harness.mjs';
 import { makePrintingHome, pdfInfo, pdfInk, pdfText, printToFile } from './print-support.mjs';
 
 const x = await startDisplay();
@@ -28,11 +28,27 @@ const seed = (agency, template) => `
   window.save();
 `;
 
-/** Opens `view` and clicks `button` once the script has returned (the print blocks the page). */
+/**
+ * Opens `view` and clicks `button` once the script has returned (the print blocks the page).
+ * Once the engine says printing is over (afterprint), the page's classes just after it are saved
+ * with the record, where the test reads them from the shell's durable copy.
+ */
 const clickLater = (view, button) => `
+  addEventListener('afterprint', () => setTimeout(() => {
+    window.data.profile.street = 'after print: ' + document.body.className;
+    window.save();
+  }, 0), { once: true });
   document.querySelector('#sidebar button.nav-btn[data-view="${view}"]').click();
   setTimeout(() => document.getElementById('${button}').click(), 0);
 `;
+
+/** The page's classes once printing was over, as the durable copy of the record holds them. */
+const classesAfterPrint = (home) =>
+  waitFor('the record saved after the print', async () => {
+    const text = await readFile(join(home.dataDir, 'record', 'record.json'), 'utf8').catch(() => '{}');
+    const street = JSON.parse(text).profile?.street ?? '';
+    return street.startsWith('after print: ') && street.slice('after print: '.length).split(' ').filter(Boolean);
+  });
 
 /** Runs `body` in the testable program, prints what it prints to a file, returns the PDF's facts. */
 async function printed(t, name, body) {
@@ -40,7 +56,7 @@ async function printed(t, name, body) {
   t.after(() => home.remove());
   const run = await launchScripted(home, body, { name });
   const { file, dialog } = await printToFile(home, join(home.root, `${name}.pdf`));
-  const facts = { info: await pdfInfo(file), text: await pdfText(file), ink: await pdfInk(file), dialog, file };
+  const facts = { info: await pdfInfo(file), text: await pdfText(file), ink: await pdfInk(file), dialog, file, classes: await classesAfterPrint(home) };
   if (process.env.TAVORIN_PRINTS) {
     await mkdir(process.env.TAVORIN_PRINTS, { recursive: true });
     await copyFile(file, join(process.env.TAVORIN_PRINTS, `${name}.pdf`));
@@ -72,6 +88,8 @@ for (const { lang, agency, template, texts } of reports) {
     for (const text of texts) assert.ok(out.text.includes(text), `"${text}" not printed; the PDF reads: ${out.text.slice(0, 300)}`);
     // The form itself, not only its texts: a good share of the page is ink.
     assert.ok(out.ink > 0.02, `only ${out.ink} of the page is ink`);
+    // Printing over, print mode is left.
+    assert.ok(!out.classes.includes('report-print-mode'), out.classes.join(' '));
   });
 }
 
@@ -86,4 +104,5 @@ test('the pay-slip comparison prints on one A4 portrait page', async (t) => {
   assert.deepEqual(out.info, PORTRAIT, out.file);
   assert.ok(out.text.startsWith('Comparaison de la fiche de paie'), out.text.slice(0, 300));
   assert.ok(out.ink > 0.002, `only ${out.ink} of the page is ink`);
+  assert.ok(!out.classes.includes('payslip-print-mode'), out.classes.join(' '));
 });
