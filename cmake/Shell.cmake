@@ -90,7 +90,7 @@ add_library(tavorin_gtk STATIC
   src/platform/gtk/page_commands.cpp
   src/platform/gtk/page_scheme.cpp
   src/platform/gtk/printing.cpp
-  src/platform/gtk/upright_print.cpp
+  src/platform/gtk/print_dialog.cpp
   src/platform/gtk/script_dialogs.cpp
   src/platform/gtk/shell.cpp
   src/platform/gtk/storage_safe_shutdown.cpp

@@ -32,14 +32,6 @@ std::string_view orientation_name(Orientation orientation) {
   return orientation == Orientation::kLandscape ? "landscape" : "portrait";
 }
 
-PageShape upright_page(PageShape paper, bool landscape) {
-  if (!landscape) {
-    return paper;
-  }
-  // Turned a quarter: what was the paper's height runs across.
-  return {.width = paper.height, .height = paper.width};
-}
-
 std::optional<PrintSetup> NextPrint::take() {
   return std::exchange(next_, std::nullopt);
 }

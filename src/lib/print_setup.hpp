@@ -24,19 +24,6 @@ std::optional<PrintSetup> print_setup_of(std::string_view paper, std::string_vie
 
 std::string_view orientation_name(Orientation orientation);
 
-// A page as it lies in front of the reader, in millimetres.
-struct PageShape {
-  double width;
-  double height;
-  friend bool operator==(const PageShape&, const PageShape&) = default;
-};
-
-// The page the engine is given to print a paper of `paper` (its own width and height, as the
-// paper is named: 210 x 297 for A4) turned `landscape` or not: a landscape page is handed over
-// as an upright paper of the turned size, so the engine never turns it itself (see
-// platform/gtk/upright_print.hpp).
-PageShape upright_page(PageShape paper, bool landscape);
-
 // The setup for the next print only: a print the page did not prepare keeps the engine's default.
 class NextPrint {
  public:

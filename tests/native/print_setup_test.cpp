@@ -40,25 +40,5 @@ TEST(PrintSetup, AppliesToTheNextPrintOnly) {
   EXPECT_EQ(next.take(), std::nullopt);  // used up by that print
 }
 
-TEST(PrintSetup, ALandscapePageIsHandedOverUprightAtItsTurnedSize) {
-  struct Case {
-    const char* what;
-    PageShape paper;
-    bool landscape;
-    PageShape page;
-  };
-  const Case cases[] = {
-      {"A4 landscape", {210, 297}, true, {297, 210}},
-      {"A4 portrait stays", {210, 297}, false, {210, 297}},
-      // Turned as the toolkit turns it, whichever side is longer.
-      {"wide paper landscape", {297, 210}, true, {210, 297}},
-      {"wide paper portrait stays", {297, 210}, false, {297, 210}},
-      {"square", {200, 200}, true, {200, 200}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(upright_page(c.paper, c.landscape), c.page) << c.what;
-  }
-}
-
 }  // namespace
 }  // namespace tavorin

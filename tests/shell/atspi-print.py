@@ -6,6 +6,8 @@
 #                                         the chosen paper and orientation, its buttons; null when
 #                                         no such dialog is shown
 #   atspi-print.py choose TITLE PRINTER   chooses the printer named PRINTER in the printer list
+#   atspi-print.py turn TITLE ORIENTATION chooses ORIENTATION (Portrait, Landscape…) on the page
+#                                         setup tab
 #   atspi-print.py press TITLE BUTTON     activates the button BUTTON of the window TITLE
 # Runs with Debian's python3-gi and gir1.2-atspi-2.0; DBUS_SESSION_BUS_ADDRESS names the bus.
 import json
@@ -106,6 +108,19 @@ def choose(title, printer):
     return False
 
 
+def turn(title, orientation):
+    window = dialog(title)
+    if window is None:
+        return False
+    for node in descendants(window):
+        if node.get_role() != Atspi.Role.COMBO_BOX:
+            continue
+        items = [n.get_name() for n in descendants(node) if n.get_role() == Atspi.Role.MENU_ITEM]
+        if 'Landscape' in items and orientation in items:
+            return node.select_child(items.index(orientation))
+    return False
+
+
 def press(title, name):
     window = dialog(title)
     if window is None:
@@ -124,6 +139,8 @@ def main():
         print(json.dumps(describe(window) if window is not None else None))
     elif command == 'choose':
         print(json.dumps(choose(title, sys.argv[3])))
+    elif command == 'turn':
+        print(json.dumps(turn(title, sys.argv[3])))
     elif command == 'press':
         print(json.dumps(press(title, sys.argv[3])))
 

@@ -72,12 +72,14 @@ async function wholePdf(file) {
  * Resolves with { file: output, dialog }: `dialog` is what the dialog showed when "Print" was
  * pressed ({ printers, chosen, output, paper, orientation, buttons }). Fails when no dialog
  * shows within `timeout` ms, when the dialog offers no file printer, or when its output file
- * already exists (an earlier print not moved away would be overwritten).
+ * already exists (an earlier print not moved away would be overwritten). With `orientation`
+ * ("Portrait", "Landscape"…), the page is first turned that way on the dialog's page setup tab,
+ * as a user may do.
  * @param {{ env: Record<string, string>, home: string }} home a home made by makePrintingHome
  * @param {string} output where the PDF goes
- * @param {{ timeout?: number, title?: string }} [options]
+ * @param {{ timeout?: number, title?: string, orientation?: string }} [options]
  */
-export async function printToFile(home, output, { timeout = 90_000, title = PRINT_DIALOG_TITLE } = {}) {
+export async function printToFile(home, output, { timeout = 90_000, title = PRINT_DIALOG_TITLE, orientation } = {}) {
   await waitFor(`the print dialog "${title}"`, async () => (await printDialogState(home, title))?.printers.includes(FILE_PRINTER), {
     timeout,
     interval: 200,
@@ -89,6 +91,10 @@ export async function printToFile(home, output, { timeout = 90_000, title = PRIN
     async () => {
       const state = await printDialogState(home, title);
       if (state && state.chosen !== FILE_PRINTER) await driver(home, 'choose', title, FILE_PRINTER).catch(() => false);
+      if (state?.orientation && orientation && state.orientation !== orientation) {
+        await driver(home, 'turn', title, orientation).catch(() => false);
+        return null;
+      }
       return state?.chosen === FILE_PRINTER && state.output && state.paper && state.orientation ? state : null;
     },
     { timeout: 30_000, interval: 200 },

@@ -33,11 +33,13 @@ const seed = (agency, template) => `
  * Once the engine says printing is over (afterprint), the page's classes just after it are saved
  * with the record, where the test reads them from the shell's durable copy.
  */
-const clickLater = (view, button) => `
+const watchAfterPrint = `
   addEventListener('afterprint', () => setTimeout(() => {
     window.data.profile.street = 'after print: ' + document.body.className;
     window.save();
   }, 0), { once: true });
+`;
+const clickLater = (view, button) => `${watchAfterPrint}
   document.querySelector('#sidebar button.nav-btn[data-view="${view}"]').click();
   setTimeout(() => document.getElementById('${button}').click(), 0);
 `;
@@ -51,11 +53,11 @@ const classesAfterPrint = (home) =>
   });
 
 /** Runs `body` in the testable program, prints what it prints to a file, returns the PDF's facts. */
-async function printed(t, name, body) {
+async function printed(t, name, body, { orientation } = {}) {
   const home = await makePrintingHome(x.display);
   t.after(() => home.remove());
   const run = await launchScripted(home, body, { name });
-  const { file, dialog } = await printToFile(home, join(home.root, `${name}.pdf`));
+  const { file, dialog } = await printToFile(home, join(home.root, `${name}.pdf`), { orientation });
   const facts = { info: await pdfInfo(file), text: await pdfText(file), ink: await pdfInk(file), dialog, file, classes: await classesAfterPrint(home) };
   if (process.env.TAVORIN_PRINTS) {
     await mkdir(process.env.TAVORIN_PRINTS, { recursive: true });
@@ -105,4 +107,24 @@ test('the pay-slip comparison prints on one A4 portrait page', async (t) => {
   assert.ok(out.text.startsWith('Comparaison de la fiche de paie'), out.text.slice(0, 300));
   assert.ok(out.ink > 0.002, `only ${out.ink} of the page is ink`);
   assert.ok(!out.classes.includes('payslip-print-mode'), out.classes.join(' '));
+});
+
+test('a page the user turns to landscape in the dialog prints too', async (t) => {
+  // A plain print the page did not prepare: the dialog opens upright, the user turns it.
+  const out = await printed(
+    t,
+    'turned',
+    `${watchAfterPrint}
+     const note = document.createElement('p');
+     note.id = 'turned-note';
+     note.textContent = 'Tourné par l’utilisateur';
+     document.body.prepend(note);
+     setTimeout(() => window.print(), 0);
+     return true;`,
+    { orientation: 'Landscape' },
+  );
+  assert.equal(out.dialog.orientation, 'Landscape');
+  assert.equal(out.info.width, LANDSCAPE.width, out.file);
+  assert.equal(out.info.height, LANDSCAPE.height, out.file);
+  assert.ok(out.text.includes('Tourné par l’utilisateur'), out.text.slice(0, 300));
 });

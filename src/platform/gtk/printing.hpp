@@ -3,8 +3,8 @@
 // portrait, where the sheet fills the top third of the page. The page says what paper its next
 // print needs (app|print_setup) just before it prints; that print's operation gets it as its
 // default page setup, which the dialog shows and the user can still change. A print the page did
-// not prepare keeps the engine's default. The shell shows the print dialog itself, so that the
-// engine is handed the chosen page upright (upright_print.hpp).
+// not prepare keeps the engine's default. The shell shows the print dialog itself
+// (print_dialog.hpp).
 #pragma once
 
 #include <jsc/jsc.h>
@@ -25,7 +25,6 @@ class Printing {
 
  private:
   static gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self);
-  static void run_dialog(WebKitWebView* view, WebKitPrintOperation* operation);
 
   NextPrint next_;
 };
