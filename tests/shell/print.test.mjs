@@ -128,3 +128,30 @@ test('a page the user turns to landscape in the dialog prints too', async (t) =>
   assert.equal(out.info.height, LANDSCAPE.height, out.file);
   assert.ok(out.text.includes('Tourné par l’utilisateur'), out.text.slice(0, 300));
 });
+
+test('the report printed twice from one window comes out whole both times', async (t) => {
+  const home = await makePrintingHome(x.display);
+  t.after(() => home.remove());
+  // Once the first print is over, the user prints again.
+  const run = await launchScripted(
+    home,
+    `${seed('Baumont AG', 'baumont')}
+     let prints = 0;
+     addEventListener('afterprint', () => {
+       if (++prints === 1) setTimeout(() => document.getElementById('report-print').click(), 0);
+     });
+     document.querySelector('#sidebar button.nav-btn[data-view="reports"]').click();
+     setTimeout(() => document.getElementById('report-print').click(), 0);
+     return true;`,
+    { name: 'twice' },
+  );
+  for (const name of ['first', 'second']) {
+    const { file } = await printToFile(home, join(home.root, `${name}.pdf`));
+    assert.deepEqual(await pdfInfo(file), LANDSCAPE, name);
+    assert.ok((await pdfText(file)).includes('26.08.2024'), name);
+    assert.ok((await pdfInk(file)) > 0.02, name);
+  }
+  run.app.child.kill('SIGTERM');
+  const exit = await exitOf(run.app, 'tavorin-testable');
+  assert.equal(exit.code, 0, exit.stderr);
+});
