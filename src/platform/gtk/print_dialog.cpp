@@ -18,6 +18,10 @@ void release_operation(WebKitPrintOperation* operation, gpointer /*data*/) {
 
 }  // namespace
 
+bool shell_print_dialog_applies() {
+  return !g_file_test("/.flatpak-info", G_FILE_TEST_EXISTS) && g_getenv("SNAP") == nullptr;
+}
+
 void run_print_dialog(WebKitWebView* view, WebKitPrintOperation* operation) {
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
   GtkWindow* parent = gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr;

@@ -19,6 +19,10 @@
 
 namespace tavorin::gtk {
 
+// False inside a Flatpak or Snap sandbox: there the engine prints through the desktop's print
+// portal instead of the toolkit's dialog, and webkit_print_operation_print() does nothing.
+bool shell_print_dialog_applies();
+
 // Shows the print dialog for `operation` over `view`'s window, starting from the operation's
 // print settings and page setup; when the user presses Print, starts the print with the ones
 // chosen. Returns once the dialog is closed; the print itself may still be going on then.

@@ -43,6 +43,9 @@ gboolean Printing::on_print(WebKitWebView* view, WebKitPrintOperation* operation
   if (setup) {
     apply_setup(operation, *setup);
   }
+  if (!shell_print_dialog_applies()) {
+    return FALSE;  // the engine's print portal
+  }
   // The shell's dialog rather than the engine's own, which prints landscape pages blank.
   run_print_dialog(view, operation);
   return TRUE;
