@@ -296,8 +296,27 @@ export function planGridSave(rows, days, lang = appLang, choice = '') {
     else if (plan.kind === 'planned') planned.push(plan.entry);
   }
   const saved = savedByDate(days);
-  const updated = planned.filter((e) => saved.has(e.date)).length;
-  return { blocked, removals, planned, added: planned.length - updated, updated };
+  const existing = planned.filter((e) => saved.has(e.date));
+  // A saved day written again as it was is no modification.
+  const updated = existing.filter((e) => !sameDay(e, saved.get(e.date))).length;
+  return { blocked, removals, planned, added: planned.length - existing.length, updated, unchanged: existing.length - updated };
+}
+
+/**
+ * Whether two saved days hold the same values, field by field (hours as numbers, a missing
+ * text as empty, a missing allowance flag as true).
+ * @param {Partial<DayEntry>} a
+ * @param {Partial<DayEntry> | undefined} b
+ */
+export function sameDay(a, b) {
+  if (!b) return false;
+  return (
+    text(a.date) === text(b.date) &&
+    Number(a.hours) === Number(b.hours) &&
+    text(a.note) === text(b.note) &&
+    text(a.contractId) === text(b.contractId) &&
+    FLAGS.every((f) => (a[f] !== false) === (b[f] !== false))
+  );
 }
 
 /** @param {{ date: string }} a @param {{ date: string }} b */

@@ -63,11 +63,11 @@ export function tf(key, values, lang = appLang) {
 
 // Intl formatters are costly to build and every render formats hundreds of
 // figures, so one formatter per locale and kind is kept.
-/** @type {Map<string, Intl.NumberFormat | Intl.DateTimeFormat>} */
+/** @type {Map<string, Intl.NumberFormat | Intl.DateTimeFormat | Intl.PluralRules>} */
 const formatters = new Map();
 
 /**
- * @template {Intl.NumberFormat | Intl.DateTimeFormat} F
+ * @template {Intl.NumberFormat | Intl.DateTimeFormat | Intl.PluralRules} F
  * @param {string} id
  * @param {() => F} make
  * @returns {F}
@@ -110,6 +110,31 @@ export function num(n, locale = localeForLang()) {
 }
 
 /**
+ * A counted text in the form the language gives that count: the key's ".one" text when the
+ * locale's plural rules call the count one, else its ".other" text; {n} is the count, formatted.
+ * @param {number} count
+ * @param {string} key
+ * @param {Record<string, unknown>} [values] other placeholders
+ * @param {string} [lang] defaults to the interface language
+ */
+export function plural(count, key, values = {}, lang = appLang) {
+  const locale = localeForLang(lang);
+  const rules = cached(`plural:${locale}`, () => new Intl.PluralRules(locale));
+  const form = rules.select(count) === 'one' ? 'one' : 'other';
+  return tf(`${key}.${form}`, { ...values, n: num(count, locale) }, lang);
+}
+
+/**
+ * Texts joined as the language lists them ("a, b et c", "a, b und c", "a, b e c").
+ * @param {string[]} parts
+ * @param {string} [lang]
+ */
+export function listText(parts, lang = appLang) {
+  const locale = localeForLang(lang);
+  return new Intl.ListFormat(locale, { style: 'long', type: 'conjunction' }).format(parts);
+}
+
+/**
  * Hours: number with at most two decimals, then " h".
  * @param {unknown} n
  */
@@ -143,6 +168,44 @@ export function dayName(date) {
   return `${f.format(d).replace(/\.$/, '')}.`;
 }
 
+/**
+ * A YYYY-MM-DD date in the locale's short numeric form (04.01.2027 in all three Swiss
+ * locales); a text that is no such date is shown as it is.
+ * @param {unknown} date
+ * @param {string} [locale]
+ */
+export function shortDate(date, locale = localeForLang()) {
+  const iso = date === undefined || date === null ? '' : String(date);
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(iso)) return iso;
+  const d = dateObj(iso);
+  if (Number.isNaN(d.getTime())) return iso;
+  const f = cached(`date:${locale}`, () => new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric', timeZone: 'UTC' }));
+  return f.format(d);
+}
+
+/**
+ * An instant (milliseconds since 1970) as its local date in the locale's short form.
+ * @param {number} ms
+ * @param {string} [locale]
+ */
+export function shortDateOf(ms, locale = localeForLang()) {
+  const d = new Date(ms);
+  if (Number.isNaN(d.getTime())) return '';
+  const f = cached(`localdate:${locale}`, () => new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric' }));
+  return f.format(d);
+}
+
+/**
+ * Day and month of a YYYY-MM-DD date, the year left out of the short form: 04.01 (fr, it),
+ * 04.01. (de).
+ * @param {string} date
+ * @param {string} [lang]
+ */
+export function dayMonth(date, lang = appLang) {
+  const iso = String(date ?? '');
+  return tf('hours.weekDate', { d: iso.slice(8, 10), m: iso.slice(5, 7) }, lang);
+}
+
 export { currentMonth };
 
 /**
@@ -151,8 +214,7 @@ export { currentMonth };
  */
 export function contractEnd(contract) {
   if (contractEndOpen(contract)) return t('contracts.untilFurtherNotice');
-  const end = contract?.end;
-  return end === undefined || end === null ? '' : String(end);
+  return shortDate(contract?.end);
 }
 
 /**
@@ -162,8 +224,7 @@ export function contractEnd(contract) {
  * @param {string} [separator]
  */
 export function contractPeriod(contract, separator = ' → ') {
-  const start = contract?.start;
-  return `${start === undefined || start === null ? '' : String(start)}${separator}${contractEnd(contract)}`;
+  return `${shortDate(contract?.start)}${separator}${contractEnd(contract)}`;
 }
 
 /**
