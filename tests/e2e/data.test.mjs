@@ -233,7 +233,7 @@ test('before-update panel: texts in the interface language, quit only with a hos
   await page.reload();
   for (const lang of ['de', 'fr', 'it']) {
     await page.click('#sidebar .nav-btn[data-view="dashboard"]');
-    await page.click(`#dashboard [data-lang-btn="${lang}"]`);
+    await page.click(`[data-lang-btn="${lang}"]`);
     await check(lang, true);
   }
   await page.click('#tavorin-pc-update-quit');

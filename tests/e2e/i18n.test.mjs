@@ -19,7 +19,7 @@ const snapshot = (page) =>
   });
 
 const switchTo = async (page, lang) => {
-  await page.click(`#dashboard [data-lang-btn="${lang}"]`);
+  await page.click(`[data-lang-btn="${lang}"]`);
   assert.equal(await page.evaluate(() => window.appLang), lang);
 };
 

@@ -414,7 +414,7 @@ const GRID_STATUS = 'grid-save-status';
  * Checks the rows, asks before removals, merges them into the saved days and
  * reports. Blocked rows stop the whole save.
  * @param {ReadonlyArray<GridRow>} rows
- * @param {string} label
+ * @param {string | (() => string)} label the saved part's name, or what names it in the current language
  * @param {{ preserveOtherDrafts?: boolean }} [options]
  * @returns {boolean} whether the rows were stored
  */
@@ -455,8 +455,9 @@ export function saveGridRows(rows, label, options = {}) {
   } catch (err) {
     console.error('Rafraîchissement partiel après enregistrement', err);
   }
-  const counts = { label, added: plan.added, updated: plan.updated, removed };
-  showSaveStatus(GRID_STATUS, () => savedStatusText(counts), plan.added + plan.updated + removed ? 'done' : 'unchanged');
+  const counts = { added: plan.added, updated: plan.updated, removed };
+  const labelText = typeof label === 'function' ? label : () => label;
+  showSaveStatus(GRID_STATUS, () => savedStatusText({ ...counts, label: labelText() }), plan.added + plan.updated + removed ? 'done' : 'unchanged');
   return true;
 }
 
@@ -472,13 +473,13 @@ export function saveWeekGrid(week, part) {
     window.alert(hoursText('weekNotFound'));
     return false;
   }
-  return saveGridRows(rows, weekLabel(part || week), { preserveOtherDrafts: true });
+  return saveGridRows(rows, () => weekLabel(part || week), { preserveOtherDrafts: true });
 }
 
 /** Saves every row of the grid. */
 export function saveMonthGrid() {
   if (!monthGrid.length) loadMonthGrid();
-  return saveGridRows(monthGrid, hoursText('month'));
+  return saveGridRows(monthGrid, () => hoursText('month'));
 }
 
 // ---------------------------------------------------------------- outside changes
