@@ -173,7 +173,7 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     await wd.click(nav('data'));
     await wd.click('#data-backup');
     const name = await downloaded(downloads, (n) => n.endsWith('.json'), 'the backup file');
-    assert.equal(name, 'Tavorin_sauvegarde.json');
+    assert.match(name, /^Tavorin_sauvegarde_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}\.json$/);
     // Written in parts: complete once it parses.
     const backup = await waitFor('a complete backup file', () =>
       readFile(join(downloads, name), 'utf8').then(JSON.parse).catch(() => null),

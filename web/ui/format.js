@@ -206,6 +206,22 @@ export function dayMonth(date, lang = appLang) {
   return tf('hours.weekDate', { d: iso.slice(8, 10), m: iso.slice(5, 7) }, lang);
 }
 
+/**
+ * A file name with the local date of `when` before its extension, and the time (hours and
+ * minutes) too when asked: two backups of one day then keep names of their own instead of
+ * a "(1)". Only digits and "-": safe in a file name on every system.
+ * @param {string} name e.g. "Tavorin_sauvegarde.json"
+ * @param {Date} when
+ * @param {{ time?: boolean }} [options]
+ */
+export function datedFileName(name, when, options = {}) {
+  const two = (/** @type {number} */ n) => String(n).padStart(2, '0');
+  let stamp = `${when.getFullYear()}-${two(when.getMonth() + 1)}-${two(when.getDate())}`;
+  if (options.time) stamp += `_${two(when.getHours())}-${two(when.getMinutes())}`;
+  const dot = name.lastIndexOf('.');
+  return dot > 0 ? `${name.slice(0, dot)}_${stamp}${name.slice(dot)}` : `${name}_${stamp}`;
+}
+
 export { currentMonth };
 
 /**
