@@ -48,6 +48,8 @@ export const I18N_DE = {
   'download.failed': 'Die Datei {name} konnte nicht gespeichert werden: {reason}.',
   'download.notSaved': 'Das PDF wurde erstellt, konnte aber nicht gespeichert werden.',
   'download.retry': 'Erneut versuchen',
+  'month.previous': 'Vorheriger Monat',
+  'month.next': 'Nächster Monat',
   'notice.close': 'Schliessen',
   'snapshots.title': 'Automatische Sicherungen',
   'snapshots.intro': 'Tavorin bewahrt bei jedem Speichern eine Kopie Ihrer Daten auf diesem Computer auf: die letzten 10 Speicherungen und die letzte jedes Tages während 30 Tagen, dazu den Stand vor jeder Wiederherstellung oder Löschung.',

@@ -23,6 +23,8 @@ export const I18N_FR = {
   'download.failed': 'Le fichier {name} n’a pas pu être enregistré : {reason}.',
   'download.notSaved': 'Le PDF a été créé mais n’a pas pu être enregistré.',
   'download.retry': 'Réessayer',
+  'month.previous': 'Mois précédent',
+  'month.next': 'Mois suivant',
   'notice.close': 'Fermer',
   'snapshots.title': 'Sauvegardes automatiques',
   'snapshots.intro': 'Tavorin garde sur cet ordinateur une copie de vos données à chaque enregistrement : les 10 derniers enregistrements et le dernier de chaque jour pendant 30 jours, ainsi que l’état d’avant chaque restauration ou effacement.',

@@ -25,6 +25,8 @@ export const I18N_IT = {
   'download.failed': 'Impossibile salvare il file {name}: {reason}.',
   'download.notSaved': 'Il PDF è stato creato ma non è stato possibile salvarlo.',
   'download.retry': 'Riprova',
+  'month.previous': 'Mese precedente',
+  'month.next': 'Mese successivo',
   'notice.close': 'Chiudi',
   'snapshots.title': 'Backup automatici',
   'snapshots.intro': 'Tavorin conserva su questo computer una copia dei tuoi dati a ogni salvataggio: gli ultimi 10 salvataggi e l’ultimo di ogni giorno per 30 giorni, oltre allo stato prima di ogni ripristino o cancellazione.',
