@@ -125,8 +125,8 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     assert.equal(rows.length, 1);
     contractId = (await wd.attribute(rows[0], 'id')).slice('contract-row-'.length);
     const cells = (await wd.texts('#contract-list tr[id^="contract-row-"] td')).slice(0, 6).map(plain);
-    const shown = (/** @type {string} */ d) => d.split('-').reverse().join('.');
-    assert.deepEqual(cells, [CONTRACT.agency, '–', shown(CONTRACT.start), shown(CONTRACT.end), 'Baumont AG', '35.50 CHF']);
+    const asShown = (/** @type {string} */ d) => d.split('-').reverse().join('.');
+    assert.deepEqual(cells, [CONTRACT.agency, '–', asShown(CONTRACT.start), asShown(CONTRACT.end), 'Baumont AG', '35.50 CHF']);
   });
 
   await step('a week of hours saved from the monthly grid', async () => {

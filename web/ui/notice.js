@@ -38,6 +38,7 @@ function stack() {
     el.setAttribute('translate', 'no');
     el.hidden = true;
     document.body.appendChild(el);
+    document.addEventListener('keydown', onKey);
   }
   return el;
 }
@@ -144,12 +145,13 @@ function dialogOpen() {
   return [...document.querySelectorAll('[aria-modal="true"], dialog[open]')].some((d) => /** @type {HTMLElement} */ (d).offsetParent !== null);
 }
 
-document.addEventListener('keydown', (e) => {
+/** Escape closes the notice that has the keyboard, else the newest one unless a dialog is open. @param {KeyboardEvent} e */
+function onKey(e) {
   if (e.key !== 'Escape' || e.defaultPrevented || !shown.length) return;
   const target = e.target instanceof Node ? e.target : null;
   const inside = shown.find((s) => target && s.el.contains(target));
   if (!inside && dialogOpen()) return;
   close(inside ?? shown[0]);
-});
+}
 
 onLanguageChange({ after: () => shown.forEach(paint) });
