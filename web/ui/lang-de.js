@@ -50,6 +50,8 @@ export const I18N_DE = {
   'download.retry': 'Erneut versuchen',
   'month.previous': 'Vorheriger Monat',
   'month.next': 'Nächster Monat',
+  'data.localNotice': 'Tavorin arbeitet ohne Server und ohne Konto: Ihre Daten bleiben auf diesem Computer und werden nirgendwohin gesendet. Sätze und Beträge sind Schätzungen, die Sie mit Ihrem Vertrag und Ihrer Lohnabrechnung vergleichen.',
+  'salary.closingNotice': 'Schätzung: Beitragsgrundlagen, Rückstellungen und Zuschläge variieren je nach Agentur, Branche, GAV und Vertrag. Ersetzt keine Lohnabrechnung.',
   'notice.close': 'Schliessen',
   'snapshots.title': 'Automatische Sicherungen',
   'snapshots.intro': 'Tavorin bewahrt bei jedem Speichern eine Kopie Ihrer Daten auf diesem Computer auf: die letzten 10 Speicherungen und die letzte jedes Tages während 30 Tagen, dazu den Stand vor jeder Wiederherstellung oder Löschung.',
@@ -667,7 +669,6 @@ export const UI_TEXT_DE = {
   'BVG-Abzug': 'BVG-Abzug',
   'Mois': 'Monat',
   'Net avant déduction des réserves': 'Netto vor Abzug der Rückstellungen',
-  'Prototype de simulation : les bases de cotisations, réserves et majorations varient selon l\'agence, le secteur, la convention et le contrat. Ne remplace pas une fiche de paie.': 'Nur eine Simulation: Beitragsgrundlagen, Rückstellungen und Zuschläge variieren je nach Agentur, Branche, GAV und Vertrag. Ersetzt keine Lohnabrechnung.',
 
   // Vacation and 13th-month page
   'Suivez ce qui est acquis, demandé à l’agence et réellement versé.': 'Verfolgen Sie, was erworben, bei der Agentur beantragt und tatsächlich ausbezahlt wurde.',
@@ -728,7 +729,6 @@ export const UI_TEXT_DE = {
   'Importer ma sauvegarde': 'Meine Sicherung importieren',
   'Exporter mes journées (CSV)': 'Meine Tage exportieren (CSV)',
   'Effacer les données': 'Daten löschen',
-  'Version expérimentale sans serveur et sans comptes utilisateurs. Les taux et chiffres doivent être validés pour chaque situation. N\'y enregistrez pas de données confidentielles que vous ne souhaiteriez pas stocker localement sur cet ordinateur.': 'Experimentelle Version ohne Server und ohne Benutzerkonten. Sätze und Zahlen müssen für jede Situation überprüft werden. Speichern Sie keine vertraulichen Daten, die Sie nicht lokal auf diesem Computer ablegen möchten.',
   'Diagnostic': 'Diagnose',
   'Contrôle les données enregistrées, les calculs de paie et la cohérence entre les écrans sans modifier vos saisies.': 'Prüft gespeicherte Daten, Lohnberechnungen und die Konsistenz zwischen den Ansichten, ohne Ihre Eingaben zu verändern.',
   'Lancer le diagnostic': 'Diagnose starten',

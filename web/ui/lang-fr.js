@@ -25,6 +25,8 @@ export const I18N_FR = {
   'download.retry': 'Réessayer',
   'month.previous': 'Mois précédent',
   'month.next': 'Mois suivant',
+  'data.localNotice': 'Tavorin fonctionne sans serveur ni compte : vos données restent sur cet ordinateur et ne sont envoyées nulle part. Les taux et les montants sont des estimations à comparer avec votre contrat et votre fiche de paie.',
+  'salary.closingNotice': 'Estimation : les bases de cotisations, les réserves et les majorations varient selon l’agence, le secteur, la convention collective et le contrat. Ne remplace pas une fiche de paie.',
   'notice.close': 'Fermer',
   'snapshots.title': 'Sauvegardes automatiques',
   'snapshots.intro': 'Tavorin garde sur cet ordinateur une copie de vos données à chaque enregistrement : les 10 derniers enregistrements et le dernier de chaque jour pendant 30 jours, ainsi que l’état d’avant chaque restauration ou effacement.',

@@ -27,6 +27,8 @@ export const I18N_IT = {
   'download.retry': 'Riprova',
   'month.previous': 'Mese precedente',
   'month.next': 'Mese successivo',
+  'data.localNotice': 'Tavorin funziona senza server né account: i tuoi dati restano su questo computer e non vengono inviati da nessuna parte. Aliquote e importi sono stime da confrontare con il contratto e il conteggio salariale.',
+  'salary.closingNotice': 'Stima: basi contributive, riserve e maggiorazioni variano secondo agenzia, settore, CCL e contratto. Non sostituisce un conteggio salariale.',
   'notice.close': 'Chiudi',
   'snapshots.title': 'Backup automatici',
   'snapshots.intro': 'Tavorin conserva su questo computer una copia dei tuoi dati a ogni salvataggio: gli ultimi 10 salvataggi e l’ultimo di ogni giorno per 30 giorni, oltre allo stato prima di ogni ripristino o cancellazione.',
@@ -644,7 +646,6 @@ export const UI_TEXT_IT = {
   'BVG-Abzug': 'Trattenuta LPP',
   'Mois': 'Mese',
   'Net avant déduction des réserves': 'Netto prima della deduzione degli accantonamenti',
-  'Prototype de simulation : les bases de cotisations, réserves et majorations varient selon l\'agence, le secteur, la convention et le contrat. Ne remplace pas une fiche de paie.': 'Solo una simulazione: basi contributive, riserve e maggiorazioni variano secondo agenzia, settore, CCL e contratto. Non sostituisce un conteggio salariale.',
 
   // Vacation and 13th-month page
   'Suivez ce qui est acquis, demandé à l’agence et réellement versé.': 'Segui quanto maturato, richiesto all\'agenzia e realmente versato.',
@@ -705,7 +706,6 @@ export const UI_TEXT_IT = {
   'Importer ma sauvegarde': 'Importa il mio backup',
   'Exporter mes journées (CSV)': 'Esporta le mie giornate (CSV)',
   'Effacer les données': 'Cancella i dati',
-  'Version expérimentale sans serveur et sans comptes utilisateurs. Les taux et chiffres doivent être validés pour chaque situation. N\'y enregistrez pas de données confidentielles que vous ne souhaiteriez pas stocker localement sur cet ordinateur.': 'Versione sperimentale senza server e senza account utente. Aliquote e cifre vanno verificate per ogni situazione. Non salvare dati riservati che non vorresti conservare localmente su questo computer.',
   'Diagnostic': 'Diagnostica',
   'Contrôle les données enregistrées, les calculs de paie et la cohérence entre les écrans sans modifier vos saisies.': 'Controlla dati salvati, calcoli salariali e coerenza tra le schermate senza modificare gli inserimenti.',
   'Lancer le diagnostic': 'Avvia diagnostica',
