@@ -135,6 +135,16 @@ export function listText(parts, lang = appLang) {
 }
 
 /**
+ * A rate in percent as pay slips print it: two or three decimals in the interface locale.
+ * @param {unknown} n
+ * @param {string} [locale]
+ */
+export function percentNum(n, locale = localeForLang()) {
+  const f = cached(`pct:${locale}`, () => new Intl.NumberFormat(locale, { minimumFractionDigits: 2, maximumFractionDigits: 3 }));
+  return f.format(asNumber(n));
+}
+
+/**
  * Hours: number with at most two decimals, then " h".
  * @param {unknown} n
  */
@@ -192,6 +202,20 @@ export function shortDateOf(ms, locale = localeForLang()) {
   const d = new Date(ms);
   if (Number.isNaN(d.getTime())) return '';
   const f = cached(`localdate:${locale}`, () => new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric' }));
+  return f.format(d);
+}
+
+/**
+ * An instant as its local date in the short form and its time to the second.
+ * @param {number} ms
+ * @param {string} [locale]
+ */
+export function dateTimeOf(ms, locale = localeForLang()) {
+  const d = new Date(ms);
+  if (Number.isNaN(d.getTime())) return '';
+  const f = cached(`datetime:${locale}`, () =>
+    new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric', hour: '2-digit', minute: '2-digit', second: '2-digit' }),
+  );
   return f.format(d);
 }
 

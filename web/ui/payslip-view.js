@@ -17,7 +17,7 @@ import { confirmAction, tellShellPrintSetup } from '../app/shell.js';
 import { requestRender } from '../app/redraw.js';
 import { PAYSLIP_LINES, HOUR_LINES, RATE_LINES, agencyKey, slipTolerance } from '../payroll/index.js';
 import { parseTypedNumber, typedNumberText } from '../payroll/typed-number.js';
-import { chf, h, monthLabel, contractPeriod, esc, shortDateOf, t, tf, localeForLang } from './format.js';
+import { chf, h, monthLabel, contractPeriod, esc, percentNum, shortDateOf, t, tf } from './format.js';
 import { byId, setText, setHtml, setFieldValue, delegate } from './dom.js';
 import { markField } from './number-fields.js';
 import { go } from './frame.js';
@@ -42,9 +42,7 @@ const lineName = (key) => t(`payslip.line.${key}`);
 const amountText = (n, line) => (isHourLine(line) ? h(n) : chf(n));
 
 /** A percent with two or three decimals in the interface locale. @param {number} n */
-function percent(n) {
-  return new Intl.NumberFormat(localeForLang(), { minimumFractionDigits: 2, maximumFractionDigits: 3 }).format(n);
-}
+const percent = (n) => percentNum(n);
 
 /**
  * A difference with its sign.
