@@ -2,7 +2,7 @@
 // texts in the language's plural forms, lists, and dated file names.
 import { describe, test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { datedFileName, dayMonth, listText, plural, setAppLangValue, shortDate, shortDateOf } from '../../web/ui/format.js';
+import { datedFileName, dayMonth, hoursFieldText, listText, plural, setAppLangValue, shortDate, shortDateOf } from '../../web/ui/format.js';
 import { savedStatusText } from '../../web/hours/texts.js';
 
 afterEach(() => setAppLangValue('fr'));
@@ -86,4 +86,21 @@ describe('file names with their date', () => {
     const b = datedFileName('Tavorin_backup.json', new Date(2027, 0, 4, 9, 6), { time: true });
     assert.notEqual(a, b);
   });
+});
+
+describe('saved hours in an hours field', () => {
+  const cases = [
+    ['fr', 8.5, '8,5'],
+    ['de', 8.5, '8.5'],
+    ['it', 8.5, '8.5'],
+    ['fr', 8, '8'],
+    // Every digit stays, so the field reads back the saved value exactly.
+    ['fr', 7.333333, '7,333333'],
+    ['fr', '6.25', '6,25'],
+    ['fr', 'abc', 'abc'],
+    ['fr', undefined, ''],
+  ];
+  for (const [lang, value, want] of cases) {
+    test(`${lang}: ${value}`, () => assert.equal(hoursFieldText(value, lang), want));
+  }
 });

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { memoryStorage, useStorage } from '../../web/store/storage.js';
 import { defaultData, setData } from '../../web/store/store.js';
 import { gridWeekDisplayKey, rawDatesForWeekKey } from '../../web/hours/weeks.js';
+import { setAppLangValue } from '../../web/ui/format.js';
 import {
   buildMonthRows,
   classifyGridRow,
@@ -175,6 +176,24 @@ describe('loading a month', () => {
       '03.02.2025 : aucun contrat valide pour cette date',
       '04.02.2025 : le contrat sélectionné ne couvre pas cette date',
     ]);
+  });
+});
+
+describe('saved hours in the grid', () => {
+  test('a saved day shows its hours in the language’s number form, and is no unsaved change', () => {
+    const days = [day('2024-09-03', 8.5), day('2024-09-04', 7.25)];
+    useRecord(days);
+    for (const [lang, want] of [['fr', ['8,5', '7,25']], ['de', ['8.5', '7.25']]]) {
+      setAppLangValue(lang);
+      try {
+        const rows = buildMonthRows('2024-09', days, null);
+        assert.deepEqual(rows.filter((r) => r.hasExisting).map((r) => r.hours), want, lang);
+        assert.equal(rowsHaveUnsavedChanges(rows, days), false, lang);
+        assert.deepEqual(planGridSave(rows, days).updated, 0, `${lang}: saving them again changes nothing`);
+      } finally {
+        setAppLangValue('fr');
+      }
+    }
   });
 });
 

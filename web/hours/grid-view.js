@@ -11,7 +11,7 @@ import { now } from '../app/clock.js';
 import { daysForMonth, dateObj, weekKey } from '../payroll/index.js';
 import { contractOptions } from './contract-options.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
-import { appLang, currentMonth, dayMonth, dayName, esc, chf, h, monthLabel, tf } from '../ui/format.js';
+import { appLang, currentMonth, dayMonth, dayName, esc, chf, h, hoursFieldText, monthLabel, tf } from '../ui/format.js';
 import { monthHolidays, profileCanton } from './holidays.js';
 import { translateUiLiteral } from '../ui/i18n.js';
 import { hoursText, overlapHintText, removalsQuestion, savedStatusText, summaryText, weekLabel, weekTotalText } from './texts.js';
@@ -474,6 +474,20 @@ export function saveWeekGrid(week, part) {
     return false;
   }
   return saveGridRows(rows, () => weekLabel(part || week), { preserveOtherDrafts: true });
+}
+
+/**
+ * Writes the hours of rows that still hold their saved value in the form of the interface
+ * language (after a change of language); typed values that differ stay as typed.
+ */
+export function relabelSavedHours() {
+  const saved = savedByDate(data.days);
+  monthGrid = monthGrid.map((r) => {
+    const entry = saved.get(r.date);
+    if (!entry || !/^\d+(?:[.,]\d+)?$/.test(r.hours.trim()) || Number(r.hours.trim().replace(',', '.')) !== Number(entry.hours)) return r;
+    const hours = hoursFieldText(entry.hours);
+    return hours === r.hours ? r : { ...r, hours };
+  });
 }
 
 /** Saves every row of the grid. */

@@ -4,7 +4,7 @@
 // classifying rows for a save, presets, totals and the preview day list.
 import { contractsOn, contractById, recordContracts } from '../app/figures.js';
 import { dateObj, weekKey } from '../payroll/dates.js';
-import { appLang } from '../ui/format.js';
+import { appLang, hoursFieldText } from '../ui/format.js';
 import { gridWeekDisplayKey } from './weeks.js';
 import { parseHoursText, readingValue } from './parse-hours.js';
 import { blockedLineText } from './texts.js';
@@ -149,7 +149,7 @@ export function effectiveContractId(row, choice = '') {
 export function rowFromSaved(date, existing) {
   return {
     date,
-    hours: existing ? text(existing.hours) : '',
+    hours: existing ? hoursFieldText(existing.hours) : '',
     note: existing ? text(existing.note) : '',
     hasExisting: !!existing,
     contractId: text(existing?.contractId) || automaticContractId(date),
@@ -185,7 +185,7 @@ export function buildMonthRows(month, days, draft) {
     const flag = (flag) => (d && typeof d[flag] === 'boolean' ? d[flag] : existing ? existing[flag] !== false : true);
     return {
       date,
-      hours: d ? text(d.hours) : existing ? text(existing.hours) : '',
+      hours: d ? text(d.hours) : existing ? hoursFieldText(existing.hours) : '',
       note: d && typeof d.note === 'string' ? d.note : text(existing?.note),
       hasExisting: !!existing,
       contractId,

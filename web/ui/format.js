@@ -145,6 +145,23 @@ export function percentNum(n, locale = localeForLang()) {
 }
 
 /**
+ * Saved hours as an hours field shows them: every digit kept (the field reads back the same
+ * value), with the locale's decimal separator and no grouping: 8,5 in French, 8.5 in German
+ * and Italian. A value that is no number is shown as it is.
+ * @param {unknown} n
+ * @param {string} [lang]
+ */
+export function hoursFieldText(n, lang = appLang) {
+  const text = n === undefined || n === null ? '' : String(n).trim();
+  const value = Number(text);
+  if (text === '' || !Number.isFinite(value)) return text;
+  const locale = localeForLang(lang);
+  const f = cached(`num:${locale}`, () => new Intl.NumberFormat(locale, { maximumFractionDigits: 2 }));
+  const separator = f.formatToParts(1.5).find((p) => p.type === 'decimal')?.value ?? '.';
+  return String(value).replace('.', separator);
+}
+
+/**
  * Hours: number with at most two decimals, then " h".
  * @param {unknown} n
  */
