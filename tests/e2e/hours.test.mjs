@@ -558,3 +558,27 @@ test('what a save did, in a status line beside the grid: plural forms, nothing c
   assert.equal(await status.innerText(), '');
   await context.close();
 });
+
+test('saved hours in the grid read in the language’s number form, before and after a switch, and stay saved', async () => {
+  const { page, dialogs, context } = await openHours({ days: [day('2024-09-03', 8.5), day('2024-09-04', 7.25)] });
+  const cases = [
+    ['fr', ['8,5', '7,25'], 'Tout est enregistré', 'Total : 15,75 h'],
+    ['de', ['8.5', '7.25'], 'Alles gespeichert', 'Total: 15.75 h'],
+    ['fr', ['8,5', '7,25'], 'Tout est enregistré', 'Total : 15,75 h'],
+  ];
+  for (const [lang, values, state, total] of cases) {
+    await page.click(`[data-lang-btn="${lang}"]`);
+    assert.deepEqual([await hoursInput(page, '2024-09-03').inputValue(), await hoursInput(page, '2024-09-04').inputValue()], values, lang);
+    assert.equal(await badge(page), state, lang);
+    assert.equal(plain(await page.locator('#month-grid-body .grid-week-total').nth(1).innerText()), total, lang);
+  }
+  // A typed value that differs from the saved one stays as typed.
+  await hoursInput(page, '2024-09-04').fill('6,5');
+  await page.click('[data-lang-btn="de"]');
+  assert.equal(await hoursInput(page, '2024-09-04').inputValue(), '6,5');
+  await page.click('[data-lang-btn="fr"]');
+  await weekSaveButton(page, '2024-W36').click();
+  assert.equal(await page.locator('#grid-save-status').innerText(), 'Sem. 36 · 02.09–08.09 : 1 journée modifiée.');
+  assert.deepEqual(dialogs, []);
+  await context.close();
+});
