@@ -141,8 +141,6 @@ const sorted = (list) => [...list].sort();
 /** Types every text into the forms a user fills, from an empty start. */
 async function enterThroughForms(page, T) {
   const [A, B] = T.contracts;
-  /** A stored date as the views show it. */
-  const shown = (/** @type {string} */ d) => d.split('-').reverse().join('.');
   const { profile } = T;
 
   await view(page, 'settings');
@@ -212,8 +210,6 @@ async function enterThroughForms(page, T) {
 /** The backup file of the same texts, with the fields no form reaches. */
 function backupFile(T) {
   const [A, B] = T.contracts;
-  /** A stored date as the views show it. */
-  const shown = (/** @type {string} */ d) => d.split('-').reverse().join('.');
   const pay = SETTINGS_2026;
   const day = ([date, note], c) => ({ date, hours: 8, note, contractId: c.id, mealEligible: true, travelEligible: true, otherEligible: true });
   const lppKey = (c) => `${LPP_PREFIX}${encodeURIComponent(c.agency.trim().toLocaleLowerCase())}|${c.start}`;
