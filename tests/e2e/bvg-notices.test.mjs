@@ -75,7 +75,7 @@ test('a 2027 contract at 30.00 CHF/h: the coordination notice in the form, the s
     // Not saved again: the contract keeps the amount it holds.
     assert.ok((await salaryNotes.nth(0).innerText()).endsWith(want.gap('6.60')), lang);
     // "Agency (period) : sentence" (FR) or "Agency (period): sentence".
-    assert.match(await salaryNotes.nth(1).innerText(), new RegExp(`^Baumont AG \\(2027-01-04 → 2027-03-26\\) ?: ${want.short.source.slice(1)}`), lang);
+    assert.match(await salaryNotes.nth(1).innerText(), new RegExp(`^Baumont AG \\(04\\.01\\.2027 → 26\\.03\\.2027\\) ?: ${want.short.source.slice(1)}`), lang);
 
     await page.click('#sidebar .nav-btn[data-view="data"]');
     await page.click('#diagnostic-panel button');

@@ -92,7 +92,7 @@ describe('creating, editing and removing', () => {
     assert.match(c.id, /^\d+[0-9a-f]+$/);
 
     const [row] = await rows(page);
-    assert.deepEqual(row.slice(0, 5), ['Chronos Personal', '–', '2026-01-05', '2026-03-31', 'Khronos']);
+    assert.deepEqual(row.slice(0, 5), ['Chronos Personal', '–', '05.01.2026', '31.03.2026', 'Khronos']);
     assert.match(row[5], /^35\.50\sCHF$/);
     assert.equal(await page.locator(`#contract-row-${c.id}`).count(), 1);
     assert.deepEqual(await formMode(page), { id: '', submit: 'Enregistrer le contrat', cancel: false });

@@ -82,7 +82,7 @@ test('a stored record with hostile entries: the page starts, every view shows, a
   // The backup gives the record as stored, the odd entries included: nothing is lost.
   await openView(page, 'data');
   const [dl] = await Promise.all([page.waitForEvent('download'), page.click('#data-backup')]);
-  assert.equal(dl.suggestedFilename(), 'Tavorin_sauvegarde.json');
+  assert.equal(dl.suggestedFilename(), 'Tavorin_sauvegarde_2026-03-05_10-00.json');
   const file = JSON.parse(await readFile(await dl.path(), 'utf8'));
   assert.deepEqual(file.days, RECORD.days);
   assert.deepEqual(file.contracts[1].id, 'c1');

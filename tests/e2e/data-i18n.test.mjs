@@ -15,8 +15,8 @@ const RECORD = { contracts: [CONTRACT], days: [{ date: '2026-09-14', hours: 8, n
 
 const LANGS = {
   fr: {
-    backup: 'Tavorin_sauvegarde.json',
-    csv: 'Tavorin_heures.csv',
+    backup: 'Tavorin_sauvegarde_2026-09-15_10-00.json',
+    csv: 'Tavorin_heures_2026-09-15.csv',
     header: 'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF;Repas CHF;Déplacements CHF;Autres indemnités CHF',
     erase: 'Effacer tous vos contrats, vos heures et vos paramètres enregistrés sur cet ordinateur ?',
     eraseButton: 'Effacer',
@@ -27,8 +27,8 @@ const LANGS = {
     diagnostic: 'Diagnostic',
   },
   de: {
-    backup: 'Tavorin_Sicherung.json',
-    csv: 'Tavorin_Stunden.csv',
+    backup: 'Tavorin_Sicherung_2026-09-15_10-00.json',
+    csv: 'Tavorin_Stunden_2026-09-15.csv',
     header: 'Datum;Agentur;Stunden;Normalstunden;Überstunden;Ansatz CHF;Brutto CHF;Verpflegung CHF;Fahrtkosten CHF;Weitere Spesen CHF',
     erase: 'Alle auf diesem Computer gespeicherten Verträge, Stunden und Einstellungen löschen?',
     eraseButton: 'Löschen',
@@ -39,8 +39,8 @@ const LANGS = {
     diagnostic: 'Diagnose',
   },
   it: {
-    backup: 'Tavorin_backup.json',
-    csv: 'Tavorin_ore.csv',
+    backup: 'Tavorin_backup_2026-09-15_10-00.json',
+    csv: 'Tavorin_ore_2026-09-15.csv',
     header: 'Data;Agenzia;Ore;Ore normali;Straordinari;Tariffa CHF;Lordo CHF;Pasti CHF;Trasferte CHF;Altri rimborsi CHF',
     erase: 'Cancellare tutti i contratti, le ore e le impostazioni salvati su questo computer?',
     eraseButton: 'Cancella',

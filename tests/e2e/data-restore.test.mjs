@@ -50,7 +50,7 @@ test('after a restore: what was restored in the user language, the dashboard fro
     { lang: 'fr', file: PLAIN, text: 'Sauvegarde restaurée : 2 contrats, 3 journées de travail.' },
     { lang: 'it', file: PLAIN, text: 'Backup ripristinato: 2 contratti, 3 giornate di lavoro.' },
     { lang: 'de', file: STAMPED, text: 'Sicherung vom 31.08.2026, 17:45:10 wiederhergestellt: 1 Vertrag, 1 Arbeitstag.' },
-    { lang: 'it', file: STAMPED, text: 'Backup del 31 ago 2026, 17:45:10 ripristinato: 1 contratto, 1 giornata di lavoro.' },
+    { lang: 'it', file: STAMPED, text: 'Backup del 31.08.2026, 17:45:10 ripristinato: 1 contratto, 1 giornata di lavoro.' },
   ];
   for (const c of cases) {
     const { page, errors, context } = await open(c.lang);

@@ -72,7 +72,7 @@ test('backup → erase → restore through the file input gives back the record 
   const { page, errors, dialogs, context } = await openPage(browser, server.url, { time: TIME, storage: seeded() });
   await openData(page);
   const first = await downloadFrom(page, '#data-backup');
-  assert.equal(first.name, 'Tavorin_sauvegarde.json');
+  assert.equal(first.name, 'Tavorin_sauvegarde_2026-09-15_10-00.json', 'named with the day and time of the backup');
   const text = first.bytes.toString('utf8');
   const file = JSON.parse(text);
   assert.equal(text, JSON.stringify(file, null, 2), 'two-space indentation');
@@ -90,6 +90,9 @@ test('backup → erase → restore through the file input gives back the record 
   // The before-update panel's button gives the same file.
   const second = await downloadFrom(page, '#tavorin-pc-update-backup');
   assert.equal(second.bytes.toString('utf8'), text);
+  // A backup made later the same day does not take the first one's name.
+  await page.clock.fastForward('01:05:00');
+  assert.equal((await downloadFrom(page, '#data-backup')).name, 'Tavorin_sauvegarde_2026-09-15_11-05.json');
 
   // Erase: record and preferences go, language and grid drafts stay.
   const before = await storage(page);
@@ -101,7 +104,7 @@ test('backup → erase → restore through the file input gives back the record 
 
   // Restore the downloaded file.
   await openData(page);
-  await Promise.all([page.waitForEvent('load'), chooseFile(page, text)]);
+  await Promise.all([page.waitForEvent('load'), chooseFile(page, text, first.name)]);
   assert.deepEqual(dialogs.map((d) => d.message), [ERASE_Q, RESTORE_Q]);
   const restored = await storage(page);
   assert.deepEqual(Object.keys(restored).filter((k) => k.startsWith(P)).sort(), Object.keys(PREFS).sort());
@@ -200,7 +203,7 @@ test('hours export: BOM, CR LF, hours as typed, amounts to the cent, the allowan
   const { page, context } = await openPage(browser, server.url, { time: TIME, storage: { [STORE]: JSON.stringify(record) } });
   await openData(page);
   const { name, bytes } = await downloadFrom(page, '#data-csv');
-  assert.equal(name, 'Tavorin_heures.csv');
+  assert.equal(name, 'Tavorin_heures_2026-09-15.csv');
   assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
   assert.deepEqual(bytes.subarray(3).toString('utf8').split('\r\n'), [
     'Date;Agence;Heures;Normales;Supplémentaires;Taux CHF;Brut CHF;Repas CHF;Déplacements CHF;Autres indemnités CHF',
@@ -240,7 +243,7 @@ test('before-update panel: texts in the interface language, quit only with a hos
   await page.reload();
   for (const lang of ['de', 'fr', 'it']) {
     await page.click('#sidebar .nav-btn[data-view="dashboard"]');
-    await page.click(`#dashboard [data-lang-btn="${lang}"]`);
+    await page.click(`[data-lang-btn="${lang}"]`);
     await check(lang, true);
   }
   await page.click('#tavorin-pc-update-quit');
@@ -261,7 +264,7 @@ test('with a host file bridge, downloads go through AndroidFiles.save as base64'
   await page.evaluate(() => window.download('x.bin', 'é', ''));
   await page.waitForFunction(() => window.__saved.length === 2);
   const saved = await page.evaluate(() => window.__saved);
-  assert.equal(saved[0].name, 'Tavorin_sauvegarde.json');
+  assert.equal(saved[0].name, 'Tavorin_sauvegarde_2026-09-15_10-00.json');
   assert.equal(saved[0].type, 'application/json');
   assert.equal(JSON.parse(Buffer.from(saved[0].b64, 'base64').toString('utf8')).version, 2);
   assert.deepEqual({ ...saved[1], b64: Buffer.from(saved[1].b64, 'base64').toString('utf8') }, { name: 'x.bin', type: 'application/octet-stream', b64: 'é' });

@@ -57,11 +57,12 @@ test('operations of a view not shown yet work on it, and the month choices offer
   await page.click('#sidebar .nav-btn[data-view="hours"]');
   assert.equal(await page.inputValue('#grid-month'), '2026-09');
   assert.equal(await page.locator('#month-grid-body tr.grid-day').count(), 30);
-  // Each month choice holds the 1,212 months once shown (the salary one also all periods).
+  // Each month choice holds its months once shown, January 2024 to September 2027 around
+  // September 2026 (the salary one also all periods).
   for (const [view, id, count] of [
-    ['dashboard', 'dashboard-month', 1212],
-    ['hours', 'grid-month', 1212],
-    ['salary', 'salary-month', 1213],
+    ['dashboard', 'dashboard-month', 45],
+    ['hours', 'grid-month', 45],
+    ['salary', 'salary-month', 46],
   ]) {
     await page.click(`#sidebar .nav-btn[data-view="${view}"]`);
     await page.waitForFunction(([sel, n]) => document.getElementById(sel)?.options.length === n, [id, count]);

@@ -123,3 +123,33 @@ test('the narrow bar, its more sheet, the navigation names and the version badge
     await context.close();
   }
 });
+
+test('the language switch is in the frame, once, on every view and in both layouts, and works from the keyboard', async () => {
+  const TITLES = { de: 'Meine Daten', it: 'I miei dati', fr: 'Mes données' };
+  for (const viewport of [{ width: 1280, height: 820 }, { width: 800, height: 600 }, { width: 700, height: 800 }]) {
+    const { page, errors, context } = await openPage(browser, server.url, { viewport });
+    const at = `${viewport.width}x${viewport.height}`;
+    assert.equal(await page.locator('.lang-switch').count(), 1, at);
+    assert.equal(await page.locator('#sidebar .lang-switch').count(), 1, `${at}: in the frame, not in a view`);
+    for (const id of VIEWS) {
+      if (viewport.width > 760) await page.click(`#sidebar .nav-btn[data-view="${id}"]`);
+      else await page.evaluate((view) => window.show(view), id);
+      for (const lang of ['fr', 'de', 'it']) assert.ok(await page.locator(`[data-lang-btn="${lang}"]`).isVisible(), `${at} ${id}: ${lang}`);
+    }
+    // On the data view, from the keyboard: focus the button, press Enter or Space.
+    for (const [lang, key] of [['de', 'Enter'], ['it', 'Space'], ['fr', 'Enter']]) {
+      await page.focus(`[data-lang-btn="${lang}"]`);
+      await page.keyboard.press(key);
+      assert.equal(await page.getAttribute('html', 'lang'), lang, at);
+      assert.equal(await page.locator('#data .view-title').innerText(), TITLES[lang], `${at}: ${lang}`);
+      assert.equal(await page.getAttribute(`[data-lang-btn="${lang}"]`, 'aria-pressed'), 'true');
+    }
+    // The switch does not push the sidebar's last entry out of a short window.
+    if (viewport.width > 760) {
+      const contact = await page.locator('#tavorin-contact-link').boundingBox();
+      assert.ok(contact && contact.y + contact.height <= viewport.height, `${at}: contact link in view`);
+    }
+    assert.deepEqual(errors, [], at);
+    await context.close();
+  }
+});

@@ -50,13 +50,13 @@ test('a Zurich worker: the April 2026 grid names Good Friday and Easter Monday, 
 
   // The dashboard of April, on 1 April, lists the month's holidays to come.
   await page.click('#sidebar .nav-btn[data-view="dashboard"]');
-  assert.equal(await page.locator('#d-holidays').innerText(), 'Jours fériés à venir (Zurich)\u202f: ven. 3 avril Vendredi saint · lun. 6 avril Lundi de Pâques');
+  assert.equal(await page.locator('#d-holidays').innerText(), 'Jours fériés à venir (Zurich)\u202f: ven. 03.04 Vendredi saint · lun. 06.04 Lundi de Pâques');
   assert.deepEqual(errors, []);
 });
 
 test('in German: the grid, the dashboard and window.publicHolidays name the days in German; no canton marks nothing', async () => {
   const { page, errors } = await open({ profile: { canton: 'ZH' }, lang: 'de' });
-  assert.equal(await page.locator('#d-holidays').innerText(), 'Kommende Feiertage (Zürich): Fr., 3. April Karfreitag · Mo., 6. April Ostermontag');
+  assert.equal(await page.locator('#d-holidays').innerText(), 'Kommende Feiertage (Zürich): Fr. 03.04. Karfreitag · Mo. 06.04. Ostermontag');
   assert.deepEqual(await page.evaluate(() => window.publicHolidays('GE', 2026).slice(-3)), [
     { date: '2026-09-10', name: 'Genfer Bettag' },
     { date: '2026-12-25', name: 'Weihnachtstag' },

@@ -61,7 +61,7 @@ async function typeHours(page, date, text) {
 /** The preview list as [date, hours] with the hours read back from their display. */
 const previewHours = (page) =>
   page.locator('#hours-list tr').evaluateAll((trs) =>
-    trs.map((tr) => [tr.cells[0].textContent, Number(tr.cells[2].textContent.replace(/\s*h$/, '').replace(',', '.'))]),
+    trs.map((tr) => [tr.cells[0].textContent.split('.').reverse().join('-'), Number(tr.cells[2].textContent.replace(/\s*h$/, '').replace(',', '.'))]),
   );
 const invalidState = (page, date) =>
   hoursInput(page, date).evaluate((el) => ({
@@ -99,13 +99,10 @@ for (const [locale, lang] of LOCALES) {
     assert.deepEqual(await previewHours(page), expected);
 
     await page.click('#grid-save-month');
-    // No removal question: 8,5 over the saved day is a modification.
-    assert.deepEqual(
-      dialogs.map((d) => d.type),
-      ['alert'],
-    );
-    // 11 added, 1 updated, 0 removed, in that order whatever the language's wording.
-    assert.match(dialogs[0].message, /(?<!\d)11(?!\d)\D+(?<!\d)1(?!\d)\D+(?<!\d)0(?!\d)/);
+    // No removal question: 8,5 over the saved day is a modification; the report is no dialog.
+    assert.deepEqual(dialogs, []);
+    // 11 added, 1 updated, in that order whatever the language's wording.
+    assert.match(await page.locator('#grid-save-status').innerText(), /(?<!\d)11(?!\d)\D+(?<!\d)1(?!\d)\D+$/);
     assert.deepEqual(await savedDays(page), expected);
     assert.deepEqual(errors, []);
     await context.close();
@@ -136,8 +133,8 @@ for (const [locale, lang] of LOCALES) {
       const [heading, ...lines] = shown[0].message.split('\n');
       assert.equal(heading, REFUSAL_HEADING[lang]);
       assert.equal(lines.length, 2);
-      assert.ok(lines[0].startsWith('- 2024-09-16') && lines[0].includes('8,5,5'), lines[0]);
-      assert.ok(lines[1].startsWith('- 2024-09-18') && lines[1].includes('8:75'), lines[1]);
+      assert.ok(lines[0].startsWith('- 16.09.2024') && lines[0].includes('8,5,5'), lines[0]);
+      assert.ok(lines[1].startsWith('- 18.09.2024') && lines[1].includes('8:75'), lines[1]);
       assert.deepEqual(await savedDays(page), [
         ['2024-09-16', 8],
         ['2024-09-17', 7],
@@ -158,10 +155,8 @@ for (const [locale, lang] of LOCALES) {
     assert.deepEqual(await invalidState(page, '2024-09-16'), { marked: false, ariaInvalid: null, title: '' });
     const before = dialogs.length;
     await weekSaveButton(page, '2024-W38').click();
-    assert.deepEqual(
-      dialogs.slice(before).map((d) => d.type),
-      ['alert'],
-    );
+    assert.deepEqual(dialogs.slice(before), []);
+    assert.notEqual(await page.locator('#grid-save-status').innerText(), '');
     assert.deepEqual(await savedDays(page), [
       ['2024-09-16', 8.25],
       ['2024-09-17', 7],
@@ -189,6 +184,20 @@ test('the single-day form reads the same forms and refuses unreadable hours in t
   assert.deepEqual(await savedDays(page), [
     ['2024-09-05', 7.75],
     ['2024-09-06', 8.5],
+  ]);
+  assert.deepEqual(dialogs, []);
+  // What each save did, beside the form's button; the same day again changes nothing.
+  const status = page.locator('#hour-save-status');
+  for (const [typed, said] of [
+    ['8,5', 'Tag vom 06.09.2024: keine Änderung, alles war bereits gespeichert.'],
+    ['9', 'Tag vom 06.09.2024: 1 Tag geändert.'],
+  ]) {
+    await submit('2024-09-06', typed);
+    assert.equal(await status.textContent(), said, typed);
+  }
+  assert.deepEqual(await savedDays(page), [
+    ['2024-09-05', 7.75],
+    ['2024-09-06', 9],
   ]);
   assert.deepEqual(dialogs, []);
 

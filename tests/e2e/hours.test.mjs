@@ -52,6 +52,7 @@ const savedDays = (page) => page.evaluate(() => window.data.days.map((d) => [d.d
 const badge = (page) => page.locator('#grid-draft-status').innerText();
 const storedDrafts = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? '{}'), DRAFTS);
 const lastDialog = (dialogs) => dialogs[dialogs.length - 1]?.message;
+const saveStatus = (page) => page.locator('#grid-save-status').innerText();
 /** Locale formats put no-break spaces in amounts; compare with plain ones. */
 const plain = (text) => text.replace(/\s/g, ' ');
 const textOf = async (locator) => plain(await locator.innerText());
@@ -80,7 +81,8 @@ test('the September 2024 grid: split week first, typing chooses the only contrac
   assert.equal(await badge(page), 'Brouillon sauvegardé automatiquement · non validé');
 
   await weekSaveButton(page, '2024-W35-1').click();
-  assert.equal(lastDialog(dialogs), 'Sem. 35 · 01.09 enregistré(e) : 1 ajout(s), 0 modification(s), 0 suppression(s).');
+  assert.equal(await saveStatus(page), 'Sem. 35 · 01.09 : 1 journée ajoutée.');
+  assert.equal(dialogs.length, 0, 'a save that went through asks nothing and alerts nothing');
   assert.deepEqual(await savedDays(page), [['2024-09-01', 6, 'c1']]);
   // The other week's entry stays unsaved, in the draft.
   assert.equal(await hoursInput(page, '2024-09-02').inputValue(), '8');
@@ -97,7 +99,7 @@ test('the September 2024 grid: split week first, typing chooses the only contrac
   assert.equal(await page.evaluate(() => localStorage.getItem('tavorin_test_dashboard_month')), '2024-09');
   // The list shows the saved day with its removal button.
   assert.equal(await page.locator('#hours-list tr').count(), 1);
-  assert.match(await page.locator('#hours-list tr').innerText(), /2024-09-01\tBaumont AG\t6 h/);
+  assert.match(await page.locator('#hours-list tr').innerText(), /01.09.2024\tBaumont AG\t6 h/);
   assert.equal(await page.locator('#hours-list button[data-action="remove-day"]').count(), 1);
   assert.deepEqual(errors, []);
   await context.close();
@@ -110,7 +112,7 @@ test('invalid hours block the whole save; thirteen blocked rows list the first t
   await page.click('#grid-save-month');
   assert.equal(
     lastDialog(dialogs),
-    'Veuillez corriger les lignes suivantes avant enregistrement :\n- 2024-09-04 : heures invalides (0 à 24)',
+    'Veuillez corriger les lignes suivantes avant enregistrement :\n- 04.09.2024 : heures invalides (0 à 24)',
   );
   assert.deepEqual(await savedDays(page), [['2024-09-03', 8, 'c1']]);
 
@@ -122,7 +124,8 @@ test('invalid hours block the whole save; thirteen blocked rows list the first t
   await page.click('#grid-save-month');
   assert.equal(dialogs.length, count + 1);
   const lines = lastDialog(dialogs).split('\n');
-  assert.deepEqual(lines.slice(1), ['2024-09-04', ...dates.slice(0, 11)].map((d) => `- ${d} : heures invalides (0 à 24)`));
+  const shown = (d) => d.split('-').reverse().join('.');
+  assert.deepEqual(lines.slice(1), ['2024-09-04', ...dates.slice(0, 11)].map((d) => `- ${shown(d)} : heures invalides (0 à 24)`));
   assert.deepEqual(await savedDays(page), [['2024-09-03', 8, 'c1']]);
   await context.close();
 });
@@ -140,8 +143,9 @@ test('0 over a saved day asks before removing it; a refusal stores nothing', asy
   assert.equal((await savedDays(page)).length, 2);
 
   await weekSaveButton(page, '2024-W36').click();
-  // The unchanged saved day of the same week is stored again and counts as a modification.
-  assert.equal(lastDialog(dialogs), 'Sem. 36 · 02.09–08.09 enregistré(e) : 0 ajout(s), 1 modification(s), 1 suppression(s).');
+  // The unchanged saved day of the same week is stored again and is no modification.
+  assert.equal(await saveStatus(page), 'Sem. 36 · 02.09–08.09 : 1 journée supprimée.');
+  assert.equal(dialogs.length, 2, 'the two removal questions, and no report');
   assert.deepEqual(await savedDays(page), [['2024-09-04', 7, 'c1']]);
   assert.equal(await hoursInput(page, '2024-09-03').inputValue(), '');
   assert.equal(await badge(page), 'Tout est enregistré');
@@ -156,10 +160,8 @@ test('clearing the grid and saving the month removes every saved day', async () 
   assert.equal(await hoursInput(page, '2024-09-03').inputValue(), '');
   assert.equal((await savedDays(page)).length, 3);
   await page.click('#grid-save-month');
-  assert.deepEqual(dialogs.slice(-2).map((d) => d.message), [
-    'Attention : 2 journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?',
-    'Mois enregistré(e) : 0 ajout(s), 0 modification(s), 2 suppression(s).',
-  ]);
+  assert.equal(lastDialog(dialogs), 'Attention : 2 journée(s) déjà enregistrée(s) seront supprimée(s). Confirmer ?');
+  assert.equal(await saveStatus(page), 'Mois : 2 journées supprimées.');
   assert.deepEqual(await savedDays(page), [['2024-08-30', 5, 'c1']]);
   assert.deepEqual(await storedDrafts(page), {});
   await context.close();
@@ -180,12 +182,12 @@ test('preset 8 where two contracts cover leaves the contract to choose, and the 
 
   await weekSaveButton(page, '2024-W38').click();
   const lines = lastDialog(dialogs).split('\n').slice(1);
-  assert.deepEqual(lines, ['16', '17', '18', '19', '20'].map((d) => `- 2024-09-${d} : deux contrats sont valables pour cette date : choisissez-en un.`));
+  assert.deepEqual(lines, ['16', '17', '18', '19', '20'].map((d) => `- ${d}.09.2024 : deux contrats sont valables pour cette date : choisissez-en un.`));
 
   for (const d of ['16', '17', '18', '19', '20']) await gridRow(page, `2024-09-${d}`).locator('select').selectOption('c2');
   assert.equal(await textOf(gridRow(page, '2024-09-16').locator('.c-rate')), '32.00 CHF');
   await weekSaveButton(page, '2024-W38').click();
-  assert.equal(lastDialog(dialogs), 'Sem. 38 · 16.09–22.09 enregistré(e) : 5 ajout(s), 0 modification(s), 0 suppression(s).');
+  assert.equal(await saveStatus(page), 'Sem. 38 · 16.09–22.09 : 5 journées ajoutées.');
   assert.deepEqual(
     (await savedDays(page)).map(([, , c]) => c),
     ['c2', 'c2', 'c2', 'c2', 'c2'],
@@ -208,7 +210,7 @@ test('days under two contracts: one choice above the grid settles the month, a r
   const overlapDays = ['16', '17', '18', '19', '20', '23', '24', '25', '26', '27', '30'];
   assert.deepEqual(
     lastDialog(dialogs).split('\n').slice(1),
-    overlapDays.map((d) => `- 2024-09-${d} : deux contrats sont valables pour cette date : choisissez-en un.`),
+    overlapDays.map((d) => `- ${d}.09.2024 : deux contrats sont valables pour cette date : choisissez-en un.`),
   );
   assert.deepEqual(await savedDays(page), []);
 
@@ -227,7 +229,7 @@ test('days under two contracts: one choice above the grid settles the month, a r
   assert.equal(await gridRow(page, '2024-09-30').locator('select').inputValue(), 'c1');
 
   await page.click('#grid-save-month');
-  assert.equal(lastDialog(dialogs), 'Mois enregistré(e) : 21 ajout(s), 0 modification(s), 0 suppression(s).');
+  assert.equal(await saveStatus(page), 'Mois : 21 journées ajoutées.');
   const byContract = {};
   for (const [date, , c] of await savedDays(page)) (byContract[c] ??= []).push(date.slice(8));
   assert.deepEqual(byContract, {
@@ -321,19 +323,19 @@ test('the saved-days list: overlap warning, notice, and removal after confirmati
     'Attention : 1 journée(s) travaillée(s) sans contrat unique applicable. Les salaires correspondants ne sont pas calculés.',
   );
   const rows = await page.locator('#hours-list tr').allInnerTexts();
-  assert.match(rows[1], /^2024-09-17\t⚠ Chevauchement\t6 h\t6 h\t0 h\t–\t–/);
+  assert.match(rows[1], /^17.09.2024\t⚠ Chevauchement\t6 h\t6 h\t0 h\t–\t–/);
   assert.equal(await page.locator('#hours-count').innerText(), '2 journée(s)');
 
-  const remove = page.locator('#hours-list tr:has-text("2024-09-03") button');
+  const remove = page.locator('#hours-list tr:has-text("03.09.2024") button');
   await remove.click();
-  assert.equal(lastDialog(dialogs), 'Effacer les heures du 2024-09-03 ?');
+  assert.equal(lastDialog(dialogs), 'Effacer les heures du 03.09.2024 ?');
   assert.equal((await savedDays(page)).length, 2);
   await remove.click();
   assert.deepEqual(await savedDays(page), [['2024-09-17', 6, '']]);
   assert.equal(await page.locator('#hours-list tr').count(), 1);
   // The grid row of the removed day goes blank and nothing is pending.
   assert.equal(await hoursInput(page, '2024-09-03').inputValue(), '');
-  await page.locator('#hours-list tr:has-text("2024-09-17") button').click();
+  await page.locator('#hours-list tr:has-text("17.09.2024") button').click();
   assert.equal(await notice.isVisible(), false);
   assert.equal(await page.locator('#hours-list').innerText(), 'Aucune journée. Commencez par créer un contrat puis saisir vos heures.');
   assert.equal(await page.locator('#hours-count').innerText(), '0 journée(s)');
@@ -367,7 +369,8 @@ test('German: the grid is drawn in the interface language and redrawn on a switc
   assert.deepEqual(await gridRow(page, '2024-09-02').locator('.c-allow span').allInnerTexts(), ['Essen', 'Fahrt', 'Weitere']);
   assert.equal(await badge(page), 'Entwurf automatisch gespeichert · noch nicht bestätigt');
   await weekSaveButton(page, '2024-W36').click();
-  assert.equal(lastDialog(dialogs), 'KW 36 · 02.09.–08.09. gespeichert: 1 hinzugefügt, 0 geändert, 0 gelöscht.');
+  assert.equal(await saveStatus(page), 'KW 36 · 02.09.–08.09.: 1 Tag hinzugefügt.');
+  assert.deepEqual(dialogs, []);
   assert.equal(await page.locator('#hours-preview-hint').innerText(), 'Gespeicherte Tage');
 
   await page.evaluate(() => window.setAppLanguage('it'));
@@ -399,24 +402,24 @@ test('German and Italian: week totals, the notice, every question and report, an
       total: 'Total: 0 h',
       notice: 'Achtung: 1 Arbeitstag(e) ohne eindeutig anwendbaren Vertrag. Die entsprechenden Löhne werden nicht berechnet.',
       remove: 'Löschen',
-      removeDay: 'Stunden vom 2024-09-03 löschen?',
-      refusal: 'Bitte korrigieren Sie vor dem Speichern die folgenden Zeilen:\n- 2024-09-05: ungültige Stunden (0 bis 24)',
+      removeDay: 'Stunden vom 03.09.2024 löschen?',
+      refusal: 'Bitte korrigieren Sie vor dem Speichern die folgenden Zeilen:\n- 05.09.2024: ungültige Stunden (0 bis 24)',
       clear: 'Die Werte im Raster leeren? Bereits gespeicherte Tage werden erst nach einer Bestätigung beim Speichern gelöscht.',
       clearButton: 'Leeren',
       removals: 'Achtung: 3 bereits gespeicherte Tag(e) werden gelöscht. Bestätigen?',
-      report: 'Monat gespeichert: 0 hinzugefügt, 0 geändert, 3 gelöscht.',
+      report: 'Monat: 3 Tage gelöscht.',
     },
     {
       lang: 'it',
       total: 'Totale: 0 h',
       notice: 'Attenzione: giornate lavorate senza un unico contratto applicabile: 1. I salari corrispondenti non vengono calcolati.',
       remove: 'Elimina',
-      removeDay: 'Cancellare le ore del 2024-09-03?',
-      refusal: 'Correggi le righe seguenti prima di salvare:\n- 2024-09-05: ore non valide (da 0 a 24)',
+      removeDay: 'Cancellare le ore del 03.09.2024?',
+      refusal: 'Correggi le righe seguenti prima di salvare:\n- 05.09.2024: ore non valide (da 0 a 24)',
       clear: 'Svuotare i valori della griglia? Le giornate già salvate saranno eliminate solo dopo una conferma al momento del salvataggio.',
       clearButton: 'Svuota',
       removals: 'Attenzione: giornate già salvate che saranno eliminate: 3. Confermare?',
-      report: 'Mese: salvataggio eseguito. Aggiunte: 0, modifiche: 0, eliminazioni: 3.',
+      report: 'Mese: 3 giornate eliminate.',
     },
   ];
   for (const c of cases) {
@@ -430,7 +433,7 @@ test('German and Italian: week totals, the notice, every question and report, an
     assert.equal(await page.locator('#month-grid-body .grid-week-total').first().innerText(), c.total, c.lang);
     assert.equal(await page.locator('#contract-alert').innerText(), c.notice, c.lang);
 
-    const remove = page.locator('#hours-list tr:has-text("2024-09-03") button');
+    const remove = page.locator('#hours-list tr:has-text("03.09.2024") button');
     assert.deepEqual([await remove.getAttribute('aria-label'), await remove.getAttribute('title')], [c.remove, c.remove], c.lang);
     answers.push(false);
     await remove.click();
@@ -447,7 +450,8 @@ test('German and Italian: week totals, the notice, every question and report, an
     await page.selectOption('#grid-fill-select', '0');
     await page.click('#grid-fill-apply');
     await page.click('#grid-save-month');
-    assert.deepEqual(dialogs.slice(-3).map((d) => d.message), [c.clear, c.removals, c.report], c.lang);
+    assert.deepEqual(dialogs.slice(-2).map((d) => d.message), [c.clear, c.removals], c.lang);
+    assert.equal(await saveStatus(page), c.report, c.lang);
     assert.deepEqual(await shellLabels(page), [{ ok: c.clearButton, message: c.clear }, { ok: c.remove, message: c.removals }], c.lang);
     assert.deepEqual(await savedDays(page), [], c.lang);
     assert.deepEqual(errors, [], c.lang);
@@ -502,5 +506,79 @@ test('the single-day form is kept hidden, starts disabled and stores a day', asy
   assert.deepEqual(await page.evaluate(() => window.data.days), [day('2024-09-05', 7.25, 'c1', { travelEligible: false })]);
   assert.equal(await page.locator('#hour-hours').isDisabled(), true);
   assert.equal(await page.locator('#hour-contract').inputValue(), '');
+  await context.close();
+});
+
+test('what a save did, in a status line beside the grid: plural forms, nothing changed, gone with the next edit, read again in another language', async () => {
+  const { page, dialogs, context } = await openHours({ days: [day('2024-09-03', 8), day('2024-09-04', 7)] });
+  const status = page.locator('#grid-save-status');
+  assert.equal(await status.getAttribute('role'), 'status');
+  assert.equal(await status.getAttribute('aria-live'), 'polite');
+  assert.equal(await status.innerText(), '');
+
+  const cases = [
+    { what: 'the saved days again, unchanged', edit: async () => {}, shown: 'Sem. 36 · 02.09–08.09 : aucune modification, tout était déjà enregistré.', kind: 'unchanged' },
+    {
+      what: 'one day added, one changed',
+      edit: async () => {
+        await hoursInput(page, '2024-09-02').fill('6');
+        await hoursInput(page, '2024-09-03').fill('8.5');
+      },
+      shown: 'Sem. 36 · 02.09–08.09 : 1 journée ajoutée et 1 journée modifiée.',
+      kind: 'done',
+    },
+    {
+      what: 'a note changed, two days added',
+      edit: async () => {
+        await gridRow(page, '2024-09-04').locator('.grid-note').fill('Chantier B');
+        await hoursInput(page, '2024-09-05').fill('8');
+        await hoursInput(page, '2024-09-06').fill('8');
+      },
+      shown: 'Sem. 36 · 02.09–08.09 : 2 journées ajoutées et 1 journée modifiée.',
+      kind: 'done',
+    },
+  ];
+  for (const c of cases) {
+    await c.edit();
+    await weekSaveButton(page, '2024-W36').click();
+    assert.equal(await status.innerText(), c.shown, c.what);
+    assert.equal(await status.getAttribute('data-kind'), c.kind, c.what);
+  }
+  assert.deepEqual(dialogs, [], 'no save was followed by an alert');
+
+  // Switched to German and Italian, the status reads in the new language.
+  await page.click('[data-lang-btn="de"]');
+  assert.equal(await status.innerText(), 'KW 36 · 02.09.–08.09.: 2 Tage hinzugefügt und 1 Tag geändert.');
+  await page.click('[data-lang-btn="it"]');
+  assert.equal(await status.innerText(), 'Sett. 36 · 02.09–08.09: 2 giornate aggiunte e 1 giornata modificata.');
+  await page.click('[data-lang-btn="fr"]');
+
+  // The next edit makes the report out of date.
+  await hoursInput(page, '2024-09-09').fill('4');
+  assert.equal(await status.innerText(), '');
+  await context.close();
+});
+
+test('saved hours in the grid read in the language’s number form, before and after a switch, and stay saved', async () => {
+  const { page, dialogs, context } = await openHours({ days: [day('2024-09-03', 8.5), day('2024-09-04', 7.25)] });
+  const cases = [
+    ['fr', ['8,5', '7,25'], 'Tout est enregistré', 'Total : 15,75 h'],
+    ['de', ['8.5', '7.25'], 'Alles gespeichert', 'Total: 15.75 h'],
+    ['fr', ['8,5', '7,25'], 'Tout est enregistré', 'Total : 15,75 h'],
+  ];
+  for (const [lang, values, state, total] of cases) {
+    await page.click(`[data-lang-btn="${lang}"]`);
+    assert.deepEqual([await hoursInput(page, '2024-09-03').inputValue(), await hoursInput(page, '2024-09-04').inputValue()], values, lang);
+    assert.equal(await badge(page), state, lang);
+    assert.equal(plain(await page.locator('#month-grid-body .grid-week-total').nth(1).innerText()), total, lang);
+  }
+  // A typed value that differs from the saved one stays as typed.
+  await hoursInput(page, '2024-09-04').fill('6,5');
+  await page.click('[data-lang-btn="de"]');
+  assert.equal(await hoursInput(page, '2024-09-04').inputValue(), '6,5');
+  await page.click('[data-lang-btn="fr"]');
+  await weekSaveButton(page, '2024-W36').click();
+  assert.equal(await page.locator('#grid-save-status').innerText(), 'Sem. 36 · 02.09–08.09 : 1 journée modifiée.');
+  assert.deepEqual(dialogs, []);
   await context.close();
 });

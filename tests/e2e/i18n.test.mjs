@@ -19,7 +19,7 @@ const snapshot = (page) =>
   });
 
 const switchTo = async (page, lang) => {
-  await page.click(`#dashboard [data-lang-btn="${lang}"]`);
+  await page.click(`[data-lang-btn="${lang}"]`);
   assert.equal(await page.evaluate(() => window.appLang), lang);
 };
 
@@ -65,4 +65,59 @@ test('first start follows the preferred languages', async () => {
     assert.equal(await page.evaluate(() => localStorage.getItem('tavorin_test_language')), expected);
     await context.close();
   }
+});
+
+test('month choices: a few years around today and every month in use, with ◀ ▶ beside each, labelled in the language', async () => {
+  const record = {
+    onboarding: { completed: true, dismissed: true },
+    contracts: [{ id: 'c1', agency: 'Baumont AG', start: '2021-03-01', end: '2027-12-31', rate: 35.5 }],
+    days: [{ date: '2021-03-02', hours: 8, note: '', contractId: 'c1', mealEligible: true, travelEligible: true, otherEligible: true }],
+  };
+  const { page, errors, context } = await openPage(browser, server.url, {
+    time: '2027-01-04T09:00:00',
+    storage: { 'tavorin-v6-test-vierge': JSON.stringify(record) },
+  });
+  const choices = [
+    ['dashboard', 'dashboard-month'],
+    ['hours', 'grid-month'],
+    ['salary', 'salary-month'],
+  ];
+  for (const [view, id] of choices) {
+    await page.click(`#sidebar .nav-btn[data-view="${view}"]`);
+    await page.waitForFunction((sel) => document.getElementById(sel).options.length > 1, id);
+    const months = await page.$$eval(`#${id} option`, (os) => os.map((o) => o.value).filter(Boolean));
+    // From the first saved day (older than two years back) to a year ahead.
+    assert.deepEqual([months[0], months.at(-1), months.length], ['2021-03', '2028-01', 83], id);
+    const stepper = page.locator(`#${id}`).locator('xpath=..');
+    const [back, forward] = [stepper.locator('[data-month-step="-1"]'), stepper.locator('[data-month-step="1"]')];
+    assert.deepEqual([await back.getAttribute('aria-label'), await forward.getAttribute('aria-label')], ['Mois précédent', 'Mois suivant'], id);
+    assert.equal(await page.inputValue(`#${id}`), '2027-01', id);
+    await back.click();
+    assert.equal(await page.inputValue(`#${id}`), '2026-12', `${id}: one month back`);
+    await forward.click();
+    await forward.click();
+    assert.equal(await page.inputValue(`#${id}`), '2027-02', `${id}: forward`);
+    // At the end of the list the button has nowhere to go.
+    await page.selectOption(`#${id}`, '2028-01');
+    assert.equal(await forward.isDisabled(), true, `${id}: last month`);
+    await page.selectOption(`#${id}`, '2021-03');
+    assert.equal(await back.isDisabled(), true, `${id}: first month`);
+    await forward.click();
+    assert.equal(await page.inputValue(`#${id}`), '2021-04', id);
+  }
+  // What a change through the buttons does is what choosing the month does.
+  await page.click('#sidebar .nav-btn[data-view="hours"]');
+  await page.selectOption('#grid-month', '2021-03');
+  await page.locator('#grid-month').locator('xpath=..').locator('[data-month-step="1"]').click();
+  assert.match(await page.locator('#month-grid-summary').innerText(), /^avril 2021 · 30 jours/);
+
+  for (const [lang, labels] of [['de', ['Vorheriger Monat', 'Nächster Monat']], ['it', ['Mese precedente', 'Mese successivo']]]) {
+    await page.click(`[data-lang-btn="${lang}"]`);
+    const stepper = page.locator('#grid-month').locator('xpath=..');
+    assert.deepEqual([await stepper.locator('[data-month-step="-1"]').getAttribute('aria-label'), await stepper.locator('[data-month-step="1"]').getAttribute('aria-label')], labels, lang);
+  }
+  // The choice keeps its name from its label, not from a button.
+  assert.equal(await page.getByRole('combobox', { name: 'Mese da compilare', exact: true }).getAttribute('id'), 'grid-month');
+  assert.deepEqual(errors, []);
+  await context.close();
 });

@@ -502,7 +502,7 @@ async function walkSwitch(lang) {
   const { page } = s;
   // What passed by in French before the switch was right.
   await page.evaluate(() => (/** @type {any} */ (window).__transient.length = 0));
-  await page.click(`#dashboard [data-lang-btn="${lang}"]`);
+  await page.click(`[data-lang-btn="${lang}"]`);
   for (const id of ['dashboard', 'hours', 'reports', 'salary', 'reserves', 'contracts', 'settings', 'data']) {
     await s.go(id);
     await s.look(`after the switch from French, ${id}`);

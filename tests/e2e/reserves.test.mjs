@@ -62,7 +62,7 @@ test('a vacation request of 500: requested, then paid, back to requested, then d
   await page.fill('#reserve-note', '  par e-mail  ');
   await page.click('#reserve-form button[type="submit"]');
   assert.deepEqual(await figures(page), await expectFigures(page, [HOLIDAY, 500, 0, HOLIDAY, THIRTEENTH, 0, 0, THIRTEENTH, SHOWN_TOTAL]));
-  assert.deepEqual(await historyRows(page), [['2026-09-20', 'Baumont AG', 'Vacances', await chf(page, 500), 'Demandé', 'par e-mail', 'Marquer versé Supprimer']]);
+  assert.deepEqual(await historyRows(page), [['20.09.2026', 'Baumont AG', 'Vacances', await chf(page, 500), 'Demandé', 'par e-mail', 'Marquer versé Supprimer']]);
   assert.equal(await page.inputValue('#reserve-amount'), '', 'the form is emptied');
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('tavorin-v6-test-vierge')).reserveRequests);
   assert.deepEqual(stored.map(({ id, ...r }) => r), [
@@ -77,7 +77,7 @@ test('a vacation request of 500: requested, then paid, back to requested, then d
   assert.deepEqual((await historyRows(page))[0].slice(4), ['Versé', 'par e-mail', 'Remettre en attente Supprimer']);
   const summary = await page.$$eval('#reserve-contract-summary tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim())));
   assert.deepEqual(summary, [[
-    'Baumont AG\n2026-09-01 → 2026-09-30', await chf(page, HOLIDAY), await chf(page, 500), await chf(page, THIRTEENTH), await chf(page, 0), await chf(page, 1162.69),
+    'Baumont AG\n01.09.2026 → 30.09.2026', await chf(page, HOLIDAY), await chf(page, 500), await chf(page, THIRTEENTH), await chf(page, 0), await chf(page, 1162.69),
   ]]);
   await page.click('#sidebar [data-view="dashboard"]');
   assert.equal(await text(page, 'd-holiday-balance'), await chf(page, 455.68));
@@ -125,7 +125,7 @@ test('requests without a saved contract count globally and in no row; stored tex
   assert.equal(await text(page, 'r-holiday-paid'), await chf(page, 300));
   assert.equal(await text(page, 'r-13-paid'), await chf(page, 100));
   const summary = await page.$$eval('#reserve-contract-summary tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim())));
-  assert.deepEqual(summary.map((r) => [r[0], r[2], r[4]]), [['<b>Baumont</b>\n2026-09-01 → 2026-09-30', await chf(page, 0), await chf(page, 0)]]);
+  assert.deepEqual(summary.map((r) => [r[0], r[2], r[4]]), [['<b>Baumont</b>\n01.09.2026 → 30.09.2026', await chf(page, 0), await chf(page, 0)]]);
   const rows = await historyRows(page);
   assert.deepEqual(rows.map((r) => [r[1], r[2], r[5]]), [['—', 'Vacances', '<img src=x>'], ['—', '13e mois', '']]);
   assert.equal(await page.locator('#reserves img, #reserves b').count(), 0);

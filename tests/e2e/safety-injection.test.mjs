@@ -252,6 +252,8 @@ async function chooseSheet(page, template, week) {
 async function tour(session, T) {
   const { page } = session;
   const [A, B] = T.contracts;
+  /** A stored date as the views show it. */
+  const shown = (/** @type {string} */ d) => d.split('-').reverse().join('.');
 
   await view(page, 'dashboard');
   await view(page, 'salary');
@@ -259,7 +261,7 @@ async function tour(session, T) {
 
   await view(page, 'contracts');
   const rows = await cellTexts(page, '#contract-list tr');
-  assert.deepEqual(rows.map((r) => r.slice(0, 4)), T.contracts.map((c) => [c.agency, c.customerCompany, c.start, c.end]));
+  assert.deepEqual(rows.map((r) => r.slice(0, 4)), T.contracts.map((c) => [c.agency, c.customerCompany, shown(c.start), shown(c.end)]));
   for (const [i, c] of T.contracts.entries()) {
     if (!['baumont', 'khronos'].includes(c.reportTemplate)) assert.equal(rows[i][4], c.reportTemplate, 'an unknown form is shown as stored');
     await page.click(`#contract-list tr:nth-child(${i + 1}) [data-action="edit"]`);
@@ -278,13 +280,13 @@ async function tour(session, T) {
   }
   assert.deepEqual(
     (await cellTexts(page, '#hours-list tr')).map((r) => r.slice(0, 2)),
-    [['2026-09-07', A.agency], ['2026-09-14', B.agency]],
+    [['07.09.2026', A.agency], ['14.09.2026', B.agency]],
   );
 
   await view(page, 'reserves');
   assert.deepEqual(
     sorted((await cellTexts(page, '#reserve-history tr')).map((r) => [r[0], r[1], r[5]].join('|'))),
-    sorted(T.reserves.map((r) => [r.date, T.contracts[r.contract].agency, r.note].join('|'))),
+    sorted(T.reserves.map((r) => [shown(r.date), T.contracts[r.contract].agency, r.note].join('|'))),
   );
   assert.deepEqual(sorted(await textsOf(page, '#reserve-contract-summary td:first-child strong')), sorted(T.contracts.map((c) => c.agency)));
   const options = await textsOf(page, '#reserve-contract option');

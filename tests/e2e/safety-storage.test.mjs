@@ -151,7 +151,7 @@ const STEPS = [
     name: 'a saved day removed',
     view: 'hours',
     act: (page) => page.click('#hours-list button[data-date="2026-09-14"]'),
-    dialogs: ['Effacer les heures du 2026-09-14 ?', SAVE_FAILED],
+    dialogs: ['Effacer les heures du 14.09.2026 ?', SAVE_FAILED],
     shows: async (page) => {
       assert.doesNotMatch(await text(page, '#hours-list'), /2026-09-14/);
       assert.equal(await grid(page, '2026-09-14').locator('.grid-hours').inputValue(), '');

@@ -223,7 +223,7 @@ test('a day with its meal ticked off and a zero deduction', async () => {
     await chf(0), await chf(10), await chf(0), await chf(10),
   ]);
   const row = await page.$$eval('#tavorin-extras-body tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.innerText.trim())));
-  assert.deepEqual(row, [['Baumont AG\n2026-09-01 — 2026-09-30', '1', await chf(0), await chf(10), await chf(0), await chf(10)]]);
+  assert.deepEqual(row, [['Baumont AG\n01.09.2026 — 30.09.2026', '1', await chf(0), await chf(10), await chf(0), await chf(10)]]);
   assert.equal(await text(page, 'tavorin-net-expenses'), `+ ${await chf(10)}`);
   assert.equal(await text(page, 'tavorin-net-expenses-summary'), `+ ${await chf(10)}`);
   // The 8 h day without KTG: deductions 47.2904 − 1.136, and without BVG (18.72): a mission of
@@ -248,8 +248,8 @@ test('two contracts in one month: one allowance line each, ordered by their firs
   const chf = formatter(page, 'de-CH');
   const rows = await page.$$eval('#tavorin-extras-body tr', (trs) => trs.map((r) => [...r.cells].map((c) => c.innerText.trim())));
   assert.deepEqual(rows, [
-    ['Alpha Temp\n2026-09-01 — 2026-09-30', '2', await chf(0), await chf(10), await chf(0), await chf(10)],
-    ['Zeta <Interim>\n2026-09-01 — 2026-09-30', '1', await chf(20), await chf(0), await chf(0), await chf(20)],
+    ['Alpha Temp\n01.09.2026 — 30.09.2026', '2', await chf(0), await chf(10), await chf(0), await chf(10)],
+    ['Zeta <Interim>\n01.09.2026 — 30.09.2026', '1', await chf(20), await chf(0), await chf(0), await chf(20)],
   ]);
   assert.deepEqual(
     await page.$$eval('#tavorin-extras-head th', (ths) => ths.map((t) => t.textContent)),

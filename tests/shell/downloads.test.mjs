@@ -86,9 +86,10 @@ const folderCases = [
     async prepare() {},
     check(value, folder) {
       assert.equal(value.result.status, 'saved');
-      assert.equal(value.result.name, 'Tavorin_sauvegarde.json');
-      assert.match(value.notice, /Enregistré dans Downloads : Tavorin_sauvegarde\.json/);
-      return readFile(join(folder, 'Tavorin_sauvegarde.json'), 'utf8').then((text) => assert.equal(JSON.parse(text).version, 2));
+      // Named with the day and time of the backup.
+      assert.match(value.result.name, /^Tavorin_sauvegarde_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}\.json$/);
+      assert.match(value.notice, new RegExp(`Enregistré dans Downloads : ${value.result.name.replace(/\./g, '\\.')}`));
+      return readFile(join(folder, value.result.name), 'utf8').then((text) => assert.equal(JSON.parse(text).version, 2));
     },
   },
   {

@@ -141,7 +141,8 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     assert.equal(rows.length, 1);
     contractId = (await wd.attribute(rows[0], 'id')).slice('contract-row-'.length);
     const cells = (await wd.texts('#contract-list tr[id^="contract-row-"] td')).slice(0, 6).map(plain);
-    assert.deepEqual(cells, [CONTRACT.agency, '–', CONTRACT.start, CONTRACT.end, 'Baumont AG', '35.50 CHF']);
+    const asShown = (/** @type {string} */ d) => d.split('-').reverse().join('.');
+    assert.deepEqual(cells, [CONTRACT.agency, '–', asShown(CONTRACT.start), asShown(CONTRACT.end), 'Baumont AG', '35.50 CHF']);
   });
 
   await step('a week of hours saved from the monthly grid', async () => {
@@ -154,15 +155,13 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     assert.equal(await wd.text('#grid-draft-status'), 'Brouillon sauvegardé automatiquement · non validé');
 
     await wd.click(`#month-grid-body button[data-action="save-week"][data-part="${week.key}"]`);
-    assert.equal(
-      await wd.acceptDialog('the saved-week message'),
-      `${week.label} enregistré(e) : 5 ajout(s), 0 modification(s), 0 suppression(s).`,
-    );
+    // Said in the status line under the grid, with no dialog to close.
+    assert.equal(await wd.text('#grid-save-status'), `${week.label} : 5 journées ajoutées.`);
     assert.equal(await wd.text('#grid-draft-status'), 'Tout est enregistré');
     assert.equal(await wd.text('#hours-month-total'), `${workdays.length * HOURS} h`);
     assert.deepEqual(
       (await wd.texts('#hours-list tr td:first-child')).map((c) => c.slice(0, 10)),
-      workdays,
+      workdays.map((d) => d.split('-').reverse().join('.')),
     );
   });
 
@@ -188,7 +187,7 @@ test('a new user: guided setup, a week of hours, its salary, a backup and a repo
     await wd.click(nav('data'));
     await wd.click('#data-backup');
     const name = await downloaded(downloads, (n) => n.endsWith('.json'), 'the backup file');
-    assert.equal(name, 'Tavorin_sauvegarde.json');
+    assert.match(name, /^Tavorin_sauvegarde_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}\.json$/);
     // Written in parts: complete once it parses.
     const backup = await waitFor('a complete backup file', () =>
       readFile(join(downloads, name), 'utf8').then(JSON.parse).catch(() => null),

@@ -200,13 +200,13 @@ describe('stored and restored', () => {
   });
 });
 
-describe('the period shown in the views', () => {
+describe('the period shown in the views, dates in the short form of the language', () => {
   const cases = [
-    ['fr', OPEN, ' → ', '2026-01-05 → jusqu’à nouvel avis', 'jusqu’à nouvel avis'],
-    ['de', OPEN, ' → ', '2026-01-05 → bis auf Weiteres', 'bis auf Weiteres'],
-    ['it', OPEN, ' — ', '2026-01-05 — fino a nuovo avviso', 'fino a nuovo avviso'],
-    ['de', JUNE, ' — ', '2026-06-01 — 2026-06-30', '2026-06-30'],
-    ['fr', { start: '2026-01-05' }, ' → ', '2026-01-05 → ', ''],
+    ['fr', OPEN, ' → ', '05.01.2026 → jusqu’à nouvel avis', 'jusqu’à nouvel avis'],
+    ['de', OPEN, ' → ', '05.01.2026 → bis auf Weiteres', 'bis auf Weiteres'],
+    ['it', OPEN, ' — ', '05.01.2026 — fino a nuovo avviso', 'fino a nuovo avviso'],
+    ['de', JUNE, ' — ', '01.06.2026 — 30.06.2026', '30.06.2026'],
+    ['fr', { start: '2026-01-05' }, ' → ', '05.01.2026 → ', ''],
   ];
   for (const [lang, c, sep, period, end] of cases) {
     test(`${lang}: ${period}`, () => {

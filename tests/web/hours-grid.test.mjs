@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { memoryStorage, useStorage } from '../../web/store/storage.js';
 import { defaultData, setData } from '../../web/store/store.js';
 import { gridWeekDisplayKey, rawDatesForWeekKey } from '../../web/hours/weeks.js';
+import { setAppLangValue } from '../../web/ui/format.js';
 import {
   buildMonthRows,
   classifyGridRow,
@@ -173,8 +174,8 @@ describe('loading a month', () => {
     const rows = buildMonthRows('2025-02', days, undefined);
     const lines = planGridSave(rows, days).blocked;
     assert.deepEqual(lines, [
-      '2025-02-03 : aucun contrat valide pour cette date',
-      '2025-02-04 : le contrat sélectionné ne couvre pas cette date',
+      '03.02.2025 : aucun contrat valide pour cette date',
+      '04.02.2025 : le contrat sélectionné ne couvre pas cette date',
     ]);
   });
 });
@@ -183,8 +184,8 @@ describe('saved days whose contract is gone (left so by an earlier version)', ()
   // c1 alone covers 3 September 2024, c1 and c2 the 17th, nothing covers February 2025.
   const cases = [
     { name: 'one contract covers the date: the row takes it, and a save keeps the day under it', date: '2024-09-03', contractId: 'c1', plan: 'c1' },
-    { name: 'two contracts cover the date: the row asks for one, with that reason', date: '2024-09-17', contractId: '', plan: '2024-09-17 : deux contrats sont valables pour cette date : choisissez-en un.' },
-    { name: 'no contract covers the date: no contract, with that reason', date: '2025-02-03', contractId: '', plan: '2025-02-03 : aucun contrat valide pour cette date' },
+    { name: 'two contracts cover the date: the row asks for one, with that reason', date: '2024-09-17', contractId: '', plan: '17.09.2024 : deux contrats sont valables pour cette date : choisissez-en un.' },
+    { name: 'no contract covers the date: no contract, with that reason', date: '2025-02-03', contractId: '', plan: '03.02.2025 : aucun contrat valide pour cette date' },
   ];
   for (const c of cases) {
     test(c.name, () => {
@@ -208,6 +209,24 @@ describe('saved days whose contract is gone (left so by an earlier version)', ()
     assert.equal(rowsHaveUnsavedChanges(live, days), false);
     const untouched = rowsWithLiveContracts(live, days);
     assert.ok(untouched.every((r, i) => r === live[i]), 'rows naming a contract that exists stay the same rows');
+  });
+});
+
+describe('saved hours in the grid', () => {
+  test('a saved day shows its hours in the language’s number form, and is no unsaved change', () => {
+    const days = [day('2024-09-03', 8.5), day('2024-09-04', 7.25)];
+    useRecord(days);
+    for (const [lang, want] of [['fr', ['8,5', '7,25']], ['de', ['8.5', '7.25']]]) {
+      setAppLangValue(lang);
+      try {
+        const rows = buildMonthRows('2024-09', days, null);
+        assert.deepEqual(rows.filter((r) => r.hasExisting).map((r) => r.hours), want, lang);
+        assert.equal(rowsHaveUnsavedChanges(rows, days), false, lang);
+        assert.deepEqual(planGridSave(rows, days).updated, 0, `${lang}: saving them again changes nothing`);
+      } finally {
+        setAppLangValue('fr');
+      }
+    }
   });
 });
 
@@ -260,10 +279,10 @@ describe('unsaved changes', () => {
 
 describe('saving rows', () => {
   test('each row is classified on its trimmed hours, in order', () => {
-    const invalid = { kind: 'blocked', line: '2024-09-05 : heures invalides (0 à 24)' };
-    const unreadable = (typed) => ({ kind: 'blocked', line: `2024-09-05 : heures illisibles « ${typed} » (ex. 8,5 ou 8:30)` });
-    const noContract = { kind: 'blocked', line: '2024-09-05 : aucun contrat valide pour cette date' };
-    const notCovering = { kind: 'blocked', line: '2024-09-05 : le contrat sélectionné ne couvre pas cette date' };
+    const invalid = { kind: 'blocked', line: '05.09.2024 : heures invalides (0 à 24)' };
+    const unreadable = (typed) => ({ kind: 'blocked', line: `05.09.2024 : heures illisibles « ${typed} » (ex. 8,5 ou 8:30)` });
+    const noContract = { kind: 'blocked', line: '05.09.2024 : aucun contrat valide pour cette date' };
+    const notCovering = { kind: 'blocked', line: '05.09.2024 : le contrat sélectionné ne couvre pas cette date' };
     const planned = (hours, over = {}) => ({ kind: 'planned', entry: day('2024-09-05', hours, 'c1', over) });
     const cases = [
       ['empty', row('2024-09-05', ''), { kind: 'ignored' }],
@@ -294,12 +313,12 @@ describe('saving rows', () => {
 
   test('blocked lines come in the interface language', () => {
     const cases = [
-      [row('2024-09-05', '8h5'), 'de', '2024-09-05: Stunden nicht lesbar „8h5“ (z. B. 8,5 oder 8:30)'],
-      [row('2024-09-05', '8h5'), 'it', '2024-09-05: ore illeggibili «8h5» (ad es. 8,5 o 8:30)'],
-      [row('2024-09-05', '25'), 'de', '2024-09-05: ungültige Stunden (0 bis 24)'],
-      [row('2024-09-05', '25'), 'it', '2024-09-05: ore non valide (da 0 a 24)'],
-      [row('2024-09-05', '8', { contractId: '' }), 'de', '2024-09-05: kein gültiger Vertrag für dieses Datum'],
-      [row('2024-09-05', '8', { contractId: 'c3' }), 'it', '2024-09-05: il contratto selezionato non copre questa data'],
+      [row('2024-09-05', '8h5'), 'de', '05.09.2024: Stunden nicht lesbar „8h5“ (z. B. 8,5 oder 8:30)'],
+      [row('2024-09-05', '8h5'), 'it', '05.09.2024: ore illeggibili «8h5» (ad es. 8,5 o 8:30)'],
+      [row('2024-09-05', '25'), 'de', '05.09.2024: ungültige Stunden (0 bis 24)'],
+      [row('2024-09-05', '25'), 'it', '05.09.2024: ore non valide (da 0 a 24)'],
+      [row('2024-09-05', '8', { contractId: '' }), 'de', '05.09.2024: kein gültiger Vertrag für dieses Datum'],
+      [row('2024-09-05', '8', { contractId: 'c3' }), 'it', '05.09.2024: il contratto selezionato non copre questa data'],
     ];
     for (const [r, lang, line] of cases) assert.deepEqual(classifyGridRow(r, lang), { kind: 'blocked', line }, `${lang} ${r.hours}`);
   });
@@ -308,7 +327,7 @@ describe('saving rows', () => {
     const days = [day('2024-09-02', 8), day('2024-09-03', 8)];
     const rows = [row('2024-09-02', '8,5,5', { hasExisting: true }), row('2024-09-03', '', { hasExisting: true })];
     const plan = planGridSave(rows, days);
-    assert.deepEqual(plan.blocked, ['2024-09-02 : heures illisibles « 8,5,5 » (ex. 8,5 ou 8:30)']);
+    assert.deepEqual(plan.blocked, ['02.09.2024 : heures illisibles « 8,5,5 » (ex. 8,5 ou 8:30)']);
     assert.deepEqual(plan.removals, ['2024-09-03']);
   });
 
@@ -335,6 +354,26 @@ describe('saving rows', () => {
         ['2024-09-10', 8],
       ],
     );
+  });
+
+  test('a saved day counts as modified only when one of its fields changes', () => {
+    const saved = day('2024-09-17', 8, 'c1', { note: 'Chantier' });
+    const same = { hasExisting: true, note: 'Chantier' };
+    const cases = [
+      ['the same day again', row('2024-09-17', '8', same), 0],
+      ['the same hours written otherwise', row('2024-09-17', '8.00', same), 0],
+      ['other hours', row('2024-09-17', '7.5', same), 1],
+      ['another note', row('2024-09-17', '8', { ...same, note: 'Atelier' }), 1],
+      ['another contract', row('2024-09-17', '8', { ...same, contractId: 'c2' }), 1],
+      ['a meal allowance taken away', row('2024-09-17', '8', { ...same, mealEligible: false }), 1],
+      ['a travel allowance taken away', row('2024-09-17', '8', { ...same, travelEligible: false }), 1],
+      ['another allowance taken away', row('2024-09-17', '8', { ...same, otherEligible: false }), 1],
+    ];
+    useRecord([saved]);
+    for (const [what, r, updated] of cases) {
+      const plan = planGridSave([r], [saved]);
+      assert.deepEqual({ added: plan.added, updated: plan.updated, removals: plan.removals }, { added: 0, updated, removals: [] }, what);
+    }
   });
 });
 

@@ -45,19 +45,19 @@ describe('days under several contracts', () => {
   test('a row takes its own contract, else the month’s choice where that one covers it, else the save names the situation', () => {
     // [date, row's own contract, month's choice, expected contract or refusal line]
     const cases = [
-      ['2026-10-16', '', '', '2026-10-16 : deux contrats sont valables pour cette date : choisissez-en un.'],
-      ['2026-10-21', '', '', '2026-10-21 : plusieurs contrats sont valables pour cette date : choisissez-en un.'],
+      ['2026-10-16', '', '', '16.10.2026 : deux contrats sont valables pour cette date : choisissez-en un.'],
+      ['2026-10-21', '', '', '21.10.2026 : plusieurs contrats sont valables pour cette date : choisissez-en un.'],
       ['2026-10-16', '', 'b', 'b'],
       ['2026-10-16', 'a', 'b', 'a'],
       ['2026-10-21', '', 'c', 'c'],
       // The choice does not cover the day: still two contracts to choose from.
-      ['2026-10-27', '', 'c', '2026-10-27 : deux contrats sont valables pour cette date : choisissez-en un.'],
+      ['2026-10-27', '', 'c', '27.10.2026 : deux contrats sont valables pour cette date : choisissez-en un.'],
       // A day under one contract never takes the month's choice.
-      ['2026-10-05', '', 'b', '2026-10-05 : aucun contrat valide pour cette date'],
+      ['2026-10-05', '', 'b', '05.10.2026 : aucun contrat valide pour cette date'],
       ['2026-10-05', 'a', 'b', 'a'],
-      ['2026-09-30', '', 'a', '2026-09-30 : aucun contrat valide pour cette date'],
+      ['2026-09-30', '', 'a', '30.09.2026 : aucun contrat valide pour cette date'],
       // A row's own choice that does not cover the day is refused as before.
-      ['2026-10-05', 'b', '', '2026-10-05 : le contrat sélectionné ne couvre pas cette date'],
+      ['2026-10-05', 'b', '', '05.10.2026 : le contrat sélectionné ne couvre pas cette date'],
     ];
     for (const [date, own, choice, expected] of cases) {
       const plan = classifyGridRow(row(date, '8', own), 'fr', choice);
@@ -68,10 +68,10 @@ describe('days under several contracts', () => {
 
   test('the refusal is worded in German and Italian', () => {
     const cases = [
-      ['de', '2026-10-16', '2026-10-16: Für dieses Datum gelten zwei Verträge: Wählen Sie einen davon.'],
-      ['de', '2026-10-21', '2026-10-21: Für dieses Datum gelten mehrere Verträge: Wählen Sie einen davon.'],
-      ['it', '2026-10-16', '2026-10-16: per questa data valgono due contratti: scegline uno.'],
-      ['it', '2026-10-21', '2026-10-21: per questa data valgono più contratti: scegline uno.'],
+      ['de', '2026-10-16', '16.10.2026: Für dieses Datum gelten zwei Verträge: Wählen Sie einen davon.'],
+      ['de', '2026-10-21', '21.10.2026: Für dieses Datum gelten mehrere Verträge: Wählen Sie einen davon.'],
+      ['it', '2026-10-16', '16.10.2026: per questa data valgono due contratti: scegline uno.'],
+      ['it', '2026-10-21', '21.10.2026: per questa data valgono più contratti: scegline uno.'],
     ];
     for (const [lang, date, line] of cases) assert.deepEqual(classifyGridRow(row(date, '8'), lang), { kind: 'blocked', line });
   });

@@ -1,4 +1,8 @@
-import { test } from 'node:test';
+import { describe, test } from 'node:test';
+import { monthSpan } from '../../web/payroll/dates.js';
+import { memoryStorage, useStorage } from '../../web/store/storage.js';
+import { defaultData, setData } from '../../web/store/store.js';
+import { putGridDraft } from '../../web/store/drafts.js';
 import assert from 'node:assert/strict';
 import { detectLanguage, translateUiLiteral, monthValues } from '../../web/ui/i18n.js';
 import { setAppLangValue, chf, h, dayName, monthLabel, t, tf, textIn, esc, currentMonth } from '../../web/ui/format.js';
@@ -48,12 +52,42 @@ test('first-start language detection', () => {
   assert.equal(detectLanguage(null, [], 'de-AT'), 'de', 'the primary language when the list is empty');
 });
 
-test('the month list runs from January 2000 to December 2100', () => {
-  const months = monthValues();
-  assert.equal(months.length, 1212);
-  assert.equal(months[0], '2000-01');
-  assert.equal(months.at(-1), '2100-12');
-  assert.equal(new Set(months).size, months.length);
+describe('the months a month choice offers', () => {
+  const cases = [
+    // what, months in use, current month, first, last
+    ['nothing in use: two years back to a year ahead', [], '2027-01', '2025-01', '2028-01'],
+    ['an older saved day reaches back to its month', ['2019-06', '2026-03'], '2027-01', '2019-06', '2028-01'],
+    ['a contract that ends later reaches forward', ['2030-04'], '2027-01', '2025-01', '2030-04'],
+    ['never before January 2000 nor after December 2100', ['1999-12', '2101-01', '2000-01'], '2000-05', '2000-01', '2001-05'],
+    ['texts that are no month are left out', ['', 'soon', '2026-13', null], '2027-01', '2025-01', '2028-01'],
+  ];
+  for (const [what, inUse, current, first, last] of cases) {
+    test(what, () => {
+      const months = monthSpan(inUse, current);
+      assert.deepEqual([months[0], months.at(-1)], [first, last]);
+      assert.equal(new Set(months).size, months.length, 'each month once');
+      assert.deepEqual(months, [...months].sort(), 'in order');
+      // No month is skipped between the two ends.
+      for (let i = 1; i < months.length; i++) {
+        const [y, m] = months[i - 1].split('-').map(Number);
+        assert.equal(months[i], m === 12 ? `${y + 1}-01` : `${y}-${String(m + 1).padStart(2, '0')}`);
+      }
+      for (const m of inUse) if (typeof m === 'string' && m >= '2000-01' && m <= '2100-12' && /^\d{4}-(0[1-9]|1[0-2])$/.test(m)) assert.ok(months.includes(m), m);
+    });
+  }
+
+  test('every month the record uses stays reachable: days, contracts, drafts, the views’ months', () => {
+    useStorage(memoryStorage());
+    const record = defaultData();
+    record.days = [{ date: '2018-02-12', hours: 8 }];
+    record.contracts = [{ id: 'c1', agency: 'A', start: '2021-05-01', end: '2031-07-31', rate: 30 }];
+    setData(record);
+    putGridDraft('2016-11', { updatedAt: 0, rows: [] });
+    const months = monthValues();
+    for (const m of ['2018-02', '2021-05', '2031-07', '2016-11', currentMonth()]) assert.ok(months.includes(m), m);
+    assert.equal(months[0], '2016-11');
+    assert.equal(months.at(-1), '2031-07');
+  });
 });
 
 test('formatting follows the interface language', () => {

@@ -157,21 +157,21 @@ describe('the report sheets', () => {
   });
 });
 
-describe('the dashboard line of coming holidays', () => {
+describe('the dashboard line of coming holidays, each day in the short date form', () => {
   const withCanton = (canton) => setData(recordFromParsed({ ...defaultData(), profile: { ...defaultData().profile, canton } }));
 
   test('from today to the end of the shown month, in the interface language', () => {
     withCanton('ZH');
     setLanguage('fr');
-    assert.equal(comingHolidaysText('2026-04', '2026-04-01'), 'Jours fériés à venir (Zurich)\u202f: ven. 3 avril Vendredi saint · lun. 6 avril Lundi de Pâques');
+    assert.equal(comingHolidaysText('2026-04', '2026-04-01'), 'Jours fériés à venir (Zurich)\u202f: ven. 03.04 Vendredi saint · lun. 06.04 Lundi de Pâques');
     // Good Friday is past on 4 April; a holiday today still counts.
-    assert.equal(comingHolidaysText('2026-04', '2026-04-06'), 'Jours fériés à venir (Zurich)\u202f: lun. 6 avril Lundi de Pâques');
+    assert.equal(comingHolidaysText('2026-04', '2026-04-06'), 'Jours fériés à venir (Zurich)\u202f: lun. 06.04 Lundi de Pâques');
     assert.equal(comingHolidaysText('2026-04', '2026-04-07'), 'Aucun jour férié à venir ce mois-ci (Zurich).');
     // A later month lists all its days; a past month nothing.
-    assert.match(comingHolidaysText('2026-05', '2026-04-20'), /1 mai Fête du travail · jeu\. 14 mai Ascension · lun\. 25 mai Lundi de Pentecôte$/);
+    assert.match(comingHolidaysText('2026-05', '2026-04-20'), /01\.05 Fête du travail · jeu\. 14\.05 Ascension · lun\. 25\.05 Lundi de Pentecôte$/);
     assert.equal(comingHolidaysText('2026-03', '2026-04-01'), '');
     setLanguage('de');
-    assert.equal(comingHolidaysText('2026-04', '2026-04-04'), 'Kommende Feiertage (Zürich): Mo., 6. April Ostermontag');
+    assert.equal(comingHolidaysText('2026-04', '2026-04-04'), 'Kommende Feiertage (Zürich): Mo. 06.04. Ostermontag');
     setLanguage('fr');
   });
 

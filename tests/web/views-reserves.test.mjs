@@ -177,8 +177,8 @@ test('contract choices of the request form', () => {
   });
   assert.deepEqual(reserveContractOptions('c2'), [
     { value: '', label: 'Non précisé', selected: false },
-    { value: 'c1', label: 'Baumont AG · 2026-09-01 → 2026-09-30', selected: false },
-    { value: 'c2', label: 'Khronos · 2026-10-01 → 2026-10-31', selected: true },
+    { value: 'c1', label: 'Baumont AG · 01.09.2026 → 30.09.2026', selected: false },
+    { value: 'c2', label: 'Khronos · 01.10.2026 → 31.10.2026', selected: true },
   ]);
   assert.equal(reserveContractOptions('')[0].selected, true);
 });

@@ -54,9 +54,9 @@ describe('salary view notices: contracts of the shown period', () => {
   test('every period: one line per notice, agency and period first', () => {
     const got = lines('');
     assert.equal(got.length, 3);
-    assert.ok(got[0].startsWith('<p>Baumont AG (2027-01-04 → 2027-03-31) : Aucun montant de coordination LPP officiel pour 2027'));
-    assert.match(got[1], /^<p>Baumont AG \(2027-01-04 → 2027-03-31\) : Mission prévue pour trois mois au plus : selon la CCT Location de services \(art\. 31\)/);
-    assert.ok(got[2].startsWith('<p>A&lt;b&gt; (2027-05-03 → jusqu’à nouvel avis) : Aucun montant'), got[2]);
+    assert.ok(got[0].startsWith('<p>Baumont AG (04.01.2027 → 31.03.2027) : Aucun montant de coordination LPP officiel pour 2027'));
+    assert.match(got[1], /^<p>Baumont AG \(04\.01\.2027 → 31\.03\.2027\) : Mission prévue pour trois mois au plus : selon la CCT Location de services \(art\. 31\)/);
+    assert.ok(got[2].startsWith('<p>A&lt;b&gt; (03.05.2027 → jusqu’à nouvel avis) : Aucun montant'), got[2]);
   });
 
   test('a month keeps the contracts that run in it', () => {

@@ -12,10 +12,11 @@ import { now } from '../app/clock.js';
 import { daysForMonth, dateObj, rowsAfterContractChange, weekKey } from '../payroll/index.js';
 import { contractOptions } from './contract-options.js';
 import { byId, delegate, fieldValue, setText } from '../ui/dom.js';
-import { appLang, currentMonth, dayName, esc, chf, h, monthLabel, tf } from '../ui/format.js';
+import { appLang, currentMonth, dayMonth, dayName, esc, chf, h, hoursFieldText, monthLabel, tf } from '../ui/format.js';
 import { monthHolidays, profileCanton } from './holidays.js';
 import { translateUiLiteral } from '../ui/i18n.js';
-import { hoursText, overlapHintText, removalsQuestion, savedReportText, summaryText, weekLabel, weekTotalText } from './texts.js';
+import { hoursText, overlapHintText, removalsQuestion, savedStatusText, summaryText, weekLabel, weekTotalText } from './texts.js';
+import { clearSaveStatus, showSaveStatus } from './save-status.js';
 import { renderHoursRows } from './saved-list.js';
 import {
   buildMonthRows,
@@ -162,7 +163,6 @@ function dayRowHtml(row, index, holiday = '') {
   if (weekday === 0 || weekday === 6) classes.push('weekend');
   if (holiday) classes.push('holiday');
   if (!covered) classes.push('no-contract');
-  const [, mm, dd] = row.date.split('-');
   const hoursLabel = `${hoursText('hoursLabel')} ${row.date}`;
   const noteLabel = `${hoursText('noteLabel')} ${row.date}`;
   const lock = covered ? '' : ` disabled title="${esc(hoursText('lock'))}"`;
@@ -170,7 +170,7 @@ function dayRowHtml(row, index, holiday = '') {
   const invalid = problem ? ` aria-invalid="true"${covered ? ` title="${esc(problem)}"` : ''}` : '';
   return (
     `<tr class="${classes.join(' ')}" data-index="${index}">` +
-    `<td class="c-date"><strong>${dd}/${mm}</strong></td>` +
+    `<td class="c-date"><strong>${esc(dayMonth(row.date))}</strong></td>` +
     `<td class="c-day">${esc(dayName(row.date))}${holiday ? `<span class="grid-holiday" title="${esc(tf('holidays.mark', { name: holiday }))}">${esc(holiday)}</span>` : ''}</td>` +
     // Text, not number: a number field drops what the system locale cannot
     // parse ("8,5" under de-CH, "8:30" everywhere) and the row would read as emptied.
@@ -409,16 +409,19 @@ export function applyGridPreset() {
 }
 
 // ---------------------------------------------------------------- saving
+/** The status line that says what the last grid save did. */
+const GRID_STATUS = 'grid-save-status';
 
 /**
  * Checks the rows, asks before removals, merges them into the saved days and
  * reports. Blocked rows stop the whole save.
  * @param {ReadonlyArray<GridRow>} rows
- * @param {string} label
+ * @param {string | (() => string)} label the saved part's name, or what names it in the current language
  * @param {{ preserveOtherDrafts?: boolean }} [options]
  * @returns {boolean} whether the rows were stored
  */
 export function saveGridRows(rows, label, options = {}) {
+  clearSaveStatus(GRID_STATUS);
   const plan = planGridSave(rows, data.days, appLang, monthChoice);
   if (plan.blocked.length) {
     const lines = plan.blocked.slice(0, 12).map((l) => `- ${l}`);
@@ -454,7 +457,9 @@ export function saveGridRows(rows, label, options = {}) {
   } catch (err) {
     console.error('Rafraîchissement partiel après enregistrement', err);
   }
-  window.alert(savedReportText({ label, added: plan.added, updated: plan.updated, removed }));
+  const counts = { added: plan.added, updated: plan.updated, removed };
+  const labelText = typeof label === 'function' ? label : () => label;
+  showSaveStatus(GRID_STATUS, () => savedStatusText({ ...counts, label: labelText() }), plan.added + plan.updated + removed ? 'done' : 'unchanged');
   return true;
 }
 
@@ -470,13 +475,27 @@ export function saveWeekGrid(week, part) {
     window.alert(hoursText('weekNotFound'));
     return false;
   }
-  return saveGridRows(rows, weekLabel(part || week), { preserveOtherDrafts: true });
+  return saveGridRows(rows, () => weekLabel(part || week), { preserveOtherDrafts: true });
+}
+
+/**
+ * Writes the hours of rows that still hold their saved value in the form of the interface
+ * language (after a change of language); typed values that differ stay as typed.
+ */
+export function relabelSavedHours() {
+  const saved = savedByDate(data.days);
+  monthGrid = monthGrid.map((r) => {
+    const entry = saved.get(r.date);
+    if (!entry || !/^\d+(?:[.,]\d+)?$/.test(r.hours.trim()) || Number(r.hours.trim().replace(',', '.')) !== Number(entry.hours)) return r;
+    const hours = hoursFieldText(entry.hours);
+    return hours === r.hours ? r : { ...r, hours };
+  });
 }
 
 /** Saves every row of the grid. */
 export function saveMonthGrid() {
   if (!monthGrid.length) loadMonthGrid();
-  return saveGridRows(monthGrid, hoursText('month'));
+  return saveGridRows(monthGrid, () => hoursText('month'));
 }
 
 // ---------------------------------------------------------------- outside changes
@@ -601,6 +620,7 @@ function onGridChange(e) {
 /** Wires the grid's controls and events. */
 export function wireGrid() {
   byId('grid-month')?.addEventListener('change', () => {
+    clearSaveStatus(GRID_STATUS);
     loadMonthGrid();
     scheduleHeaderFigures();
   });
@@ -614,5 +634,8 @@ export function wireGrid() {
   if (!body) return;
   body.addEventListener('input', onGridInput);
   body.addEventListener('change', onGridChange);
+  // An edit after a save makes its report out of date.
+  for (const type of ['input', 'change']) body.addEventListener(type, () => clearSaveStatus(GRID_STATUS));
+  byId('grid-fill-apply')?.addEventListener('click', () => clearSaveStatus(GRID_STATUS));
   delegate(body, { 'save-week': (btn) => saveWeekGrid(btn.dataset.week ?? '', btn.dataset.part ?? '') });
 }

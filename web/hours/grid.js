@@ -4,7 +4,7 @@
 // classifying rows for a save, presets, totals and the preview day list.
 import { contractsOn, contractById, recordContracts } from '../app/figures.js';
 import { dateObj, weekKey } from '../payroll/dates.js';
-import { appLang } from '../ui/format.js';
+import { appLang, hoursFieldText } from '../ui/format.js';
 import { gridWeekDisplayKey } from './weeks.js';
 import { parseHoursText, readingValue } from './parse-hours.js';
 import { blockedLineText } from './texts.js';
@@ -163,7 +163,7 @@ export function savedContractId(date, existing) {
 export function rowFromSaved(date, existing) {
   return {
     date,
-    hours: existing ? text(existing.hours) : '',
+    hours: existing ? hoursFieldText(existing.hours) : '',
     note: existing ? text(existing.note) : '',
     hasExisting: !!existing,
     contractId: savedContractId(date, existing),
@@ -217,7 +217,7 @@ export function buildMonthRows(month, days, draft) {
     const flag = (flag) => (d && typeof d[flag] === 'boolean' ? d[flag] : existing ? existing[flag] !== false : true);
     return {
       date,
-      hours: d ? text(d.hours) : existing ? text(existing.hours) : '',
+      hours: d ? text(d.hours) : existing ? hoursFieldText(existing.hours) : '',
       note: d && typeof d.note === 'string' ? d.note : text(existing?.note),
       hasExisting: !!existing,
       contractId,
@@ -331,8 +331,27 @@ export function planGridSave(rows, days, lang = appLang, choice = '') {
     else if (plan.kind === 'planned') planned.push(plan.entry);
   }
   const saved = savedByDate(days);
-  const updated = planned.filter((e) => saved.has(e.date)).length;
-  return { blocked, removals, planned, added: planned.length - updated, updated };
+  const existing = planned.filter((e) => saved.has(e.date));
+  // A saved day written again as it was is no modification.
+  const updated = existing.filter((e) => !sameDay(e, saved.get(e.date))).length;
+  return { blocked, removals, planned, added: planned.length - existing.length, updated, unchanged: existing.length - updated };
+}
+
+/**
+ * Whether two saved days hold the same values, field by field (hours as numbers, a missing
+ * text as empty, a missing allowance flag as true).
+ * @param {Partial<DayEntry>} a
+ * @param {Partial<DayEntry> | undefined} b
+ */
+export function sameDay(a, b) {
+  if (!b) return false;
+  return (
+    text(a.date) === text(b.date) &&
+    Number(a.hours) === Number(b.hours) &&
+    text(a.note) === text(b.note) &&
+    text(a.contractId) === text(b.contractId) &&
+    FLAGS.every((f) => (a[f] !== false) === (b[f] !== false))
+  );
 }
 
 /** @param {{ date: string }} a @param {{ date: string }} b */

@@ -5,10 +5,12 @@ import { putSavedDay } from '../app/days.js';
 import { requestRender } from '../app/redraw.js';
 import { contractOptions } from './contract-options.js';
 import { byId, fieldValue } from '../ui/dom.js';
-import { esc } from '../ui/format.js';
-import { covers } from './grid.js';
+import { esc, shortDate, tf } from '../ui/format.js';
+import { covers, sameDay, savedByDate } from './grid.js';
+import { data } from '../app/record.js';
+import { clearSaveStatus, showSaveStatus } from './save-status.js';
 import { parseHoursText } from './parse-hours.js';
-import { hoursText } from './texts.js';
+import { hoursText, savedStatusText } from './texts.js';
 
 const NO_DATE_OPTION = 'Choisir d’abord une date';
 
@@ -59,9 +61,13 @@ function markHours(problem) {
   }
 }
 
+/** The status line that says what the form's last save did. */
+const FORM_STATUS = 'hour-save-status';
+
 /** @param {SubmitEvent} e */
 function onSubmit(e) {
   e.preventDefault();
+  clearSaveStatus(FORM_STATUS);
   const form = /** @type {HTMLFormElement} */ (e.currentTarget);
   const date = fieldValue('hour-date');
   const typed = parseHoursText(fieldValue('hour-hours'));
@@ -91,7 +97,15 @@ function onSubmit(e) {
     travelEligible: checked('hour-travel'),
     otherEligible: checked('hour-other'),
   };
-  putSavedDay(entry);
+  const before = savedByDate(data.days).get(date);
+  const changed = !sameDay(entry, before);
+  if (changed) putSavedDay(entry);
+  const counts = { label: '', added: before ? 0 : 1, updated: before && changed ? 1 : 0, removed: 0 };
+  showSaveStatus(
+    FORM_STATUS,
+    () => savedStatusText({ ...counts, label: tf('hours.saved.dayLabel', { date: shortDate(date) }) }),
+    changed ? 'done' : 'unchanged',
+  );
   form.reset();
   populateHourContracts('');
   updateHourEntryAvailability('');
@@ -109,6 +123,7 @@ export function wireHourForm() {
     updateHourEntryAvailability(date);
   });
   form.addEventListener('submit', (e) => onSubmit(/** @type {SubmitEvent} */ (e)));
+  form.addEventListener('input', () => clearSaveStatus(FORM_STATUS));
   byId('hour-hours')?.addEventListener('input', () => {
     if (parseHoursText(fieldValue('hour-hours')).ok) markHours('');
   });

@@ -25,6 +25,7 @@ import {
   gridWeekHours,
   loadMonthGrid,
   previewDaysFromGrid,
+  relabelSavedHours,
   renderGridPreview,
   renderMonthGrid,
   saveGridRows,
@@ -58,6 +59,7 @@ export function initHours() {
   if (list) delegate(list, { 'remove-day': (btn) => removeDay(btn.dataset.date ?? '') });
   onLanguageChange({
     before: () => {
+      relabelSavedHours();
       if (getMonthGrid().length) renderMonthGrid();
     },
   });

@@ -2,7 +2,7 @@
 // The "Journées saisies" list: preview, grid-saved and saved modes, and the
 // notice about worked days without a single applicable contract.
 import { byId, setText } from '../ui/dom.js';
-import { esc, chf, h } from '../ui/format.js';
+import { esc, chf, h, shortDate } from '../ui/format.js';
 import { dayCountText, hoursText, missingContractText } from './texts.js';
 
 /** @typedef {import('../payroll/types.js').ComputedDay} ComputedDay */
@@ -24,7 +24,7 @@ function listRowHtml(row, mode) {
   }
   return (
     `<tr${c ? '' : ' class="list-no-contract"'}>` +
-    `<td class="amount">${esc(row.date)}</td>` +
+    `<td class="amount">${esc(shortDate(row.date))}</td>` +
     `<td>${agency}</td>` +
     `<td class="right amount">${h(row.hours)}</td>` +
     `<td class="right amount">${h(row.normal)}</td>` +

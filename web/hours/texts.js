@@ -3,7 +3,7 @@
 // than carried over by the page-wide translation table. They are the keyed
 // texts under "hours."; a language can be given for the forms written into
 // the three-language attributes.
-import { appLang, textIn, tf } from '../ui/format.js';
+import { appLang, dayMonth, listText, localeForLang, plural, shortDate, textIn, tf } from '../ui/format.js';
 import { rawDatesForWeekKey, weekMonths } from './weeks.js';
 
 /**
@@ -50,7 +50,7 @@ export function summaryText({ month, n, saved, filled, total }, lang = appLang) 
  * @param {string} [lang]
  */
 export function blockedLineText(reason, date, typed = '', lang = appLang) {
-  return tf(`hours.blocked.${reason}`, { date, typed }, lang);
+  return tf(`hours.blocked.${reason}`, { date: shortDate(date, localeForLang(lang)), typed }, lang);
 }
 
 /**
@@ -68,7 +68,7 @@ export function weekTotalText(hours, lang = appLang) {
  * @param {string} [lang]
  */
 export function removeDayQuestion(date, lang = appLang) {
-  return tf('hours.removeDayQuestion', { date }, lang);
+  return tf('hours.removeDayQuestion', { date: shortDate(date, localeForLang(lang)) }, lang);
 }
 
 /**
@@ -81,12 +81,21 @@ export function removalsQuestion(n, lang = appLang) {
 }
 
 /**
- * What a grid save did.
+ * What a save of hours did, counted in the language's plural forms: only the kinds of change
+ * that happened, or that nothing changed.
  * @param {{ label: string, added: number, updated: number, removed: number }} v
  * @param {string} [lang]
  */
-export function savedReportText({ label, added, updated, removed }, lang = appLang) {
-  return tf('hours.savedReport', { label, added, updated, removed }, lang);
+export function savedStatusText({ label, added, updated, removed }, lang = appLang) {
+  /** @type {Array<[number, string]>} */
+  const counts = [
+    [added, 'hours.saved.added'],
+    [updated, 'hours.saved.updated'],
+    [removed, 'hours.saved.removed'],
+  ];
+  const parts = counts.filter(([n]) => n > 0).map(([n, key]) => plural(n, key, {}, lang));
+  if (!parts.length) return tf('hours.saved.nothing', { label }, lang);
+  return tf('hours.saved.parts', { label, parts: listText(parts, lang) }, lang);
 }
 
 /**
@@ -131,7 +140,7 @@ function composeWeekLabel(m, lang) {
   const months = weekMonths(base);
   const month = months[Number(m[3] ?? 0)] ?? months[0];
   const dates = rawDatesForWeekKey(base).filter((d) => d.slice(0, 7) === month);
-  const short = (/** @type {string} */ d) => tf('hours.weekDate', { d: d.slice(8, 10), m: d.slice(5, 7) }, lang);
+  const short = (/** @type {string} */ d) => dayMonth(d, lang);
   const first = short(dates[0]);
   const last = short(dates[dates.length - 1]);
   return tf('hours.weekLabel', { week: Number(m[2]), dates: first === last ? first : `${first}–${last}` }, lang);

@@ -1,7 +1,7 @@
 // @ts-check
 // The payroll engine: record and settings in, figures out. Nothing here reads
 // the store, the clock or the page; the application layer passes them in.
-export { weekKey, dateObj, addDays, isoDateUTC } from './dates.js';
+export { weekKey, dateObj, addDays, isoDateUTC, monthSpan } from './dates.js';
 export { readNumber, finiteOrUndefined, numberOrZero, round2 } from './num.js';
 export { idText, sameId } from './ids.js';
 export {

@@ -15,7 +15,7 @@ import { PAY_SETTING_KEYS, bvgCoordForYear, bvgCoordProposal, isMinWageCategory,
 import { typedNumberText } from '../payroll/typed-number.js';
 import { contractEndOpen } from '../payroll/contracts.js';
 import { reportTemplateForAgency } from '../reports/templates.js';
-import { esc, chf, contractEnd, contractPeriod, pluralText, t, textIn, tf } from './format.js';
+import { esc, chf, contractEnd, contractPeriod, pluralText, shortDate, t, textIn, tf } from './format.js';
 import { byId, delegate, setHtml, setText } from './dom.js';
 import { applyElementLanguages, onLanguageChange, translateUiTree } from './i18n.js';
 import {
@@ -507,9 +507,9 @@ export function renderContractList() {
         `<tr id="contract-row-${id}">` +
         `<td>${esc(c.agency)}</td>` +
         `<td>${esc(c.customerCompany) || '–'}</td>` +
-        `<td class="amount">${esc(c.start)}</td>` +
+        `<td class="amount">${esc(shortDate(c.start))}</td>` +
         // An open end shows in words, as everywhere a contract's period is shown.
-        (contractEndOpen(c) ? `<td>${esc(contractEnd(c))}</td>` : `<td class="amount">${esc(c.end)}</td>`) +
+        (contractEndOpen(c) ? `<td>${esc(contractEnd(c))}</td>` : `<td class="amount">${esc(shortDate(c.end))}</td>`) +
         `<td>${esc(reportTemplateLabel(c.reportTemplate))}</td>` +
         `<td class="amount right"><strong translate="no">${esc(chf(numberOrZero(c.rate)))}</strong></td>` +
         `<td class="contract-row-actions">` +

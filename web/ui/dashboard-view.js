@@ -15,7 +15,7 @@ import { dashboardContractCount, monthlyNetOfChartYear, computeDashboard, shownP
 import { currentYear, now } from '../app/clock.js';
 import { requestRender } from '../app/redraw.js';
 import { MONTH_PATTERN, numberOrZero, shownHours } from '../payroll/index.js';
-import { t, tf, chf, num, h, currentMonth, esc, localeForLang } from './format.js';
+import { t, tf, chf, num, h, currentMonth, dayMonth, dayName, esc } from './format.js';
 import { cantonName, monthHolidays, profileCanton } from '../hours/holidays.js';
 import { byId, setText, setHtml, setFieldValue, setVisible } from './dom.js';
 import { afterLanguageApplied, offerMonth, onLanguageChange } from './i18n.js';
@@ -267,8 +267,7 @@ export function comingHolidaysText(month, today) {
   const coming = [...monthHolidays(month)].filter(([date]) => date >= today);
   const values = { canton: cantonName(canton) };
   if (!coming.length) return tf('holidays.none', values);
-  const f = new Intl.DateTimeFormat(localeForLang(), { weekday: 'short', day: 'numeric', month: 'long', timeZone: 'UTC' });
-  const list = coming.map(([date, name]) => `${f.format(new Date(`${date}T12:00:00Z`))} ${name}`).join(' · ');
+  const list = coming.map(([date, name]) => `${dayName(date)} ${dayMonth(date)} ${name}`).join(' · ');
   return tf('holidays.coming', { ...values, list });
 }
 

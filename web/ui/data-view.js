@@ -18,7 +18,8 @@ import {
 import { compute } from '../app/figures.js';
 import { confirmAction } from '../app/shell.js';
 import { onLanguageChange } from './i18n.js';
-import { t, tf, num, textIn, pluralText } from './format.js';
+import { t, tf, num, textIn, pluralText, datedFileName } from './format.js';
+import { now } from '../app/clock.js';
 import { runDiagnostic, diagnosticsOnScreen } from './diagnostics-view.js';
 import { byId, setText } from './dom.js';
 import { offerFile, failureReason } from './downloads.js';
@@ -38,14 +39,17 @@ export function download(name, content, type) {
   return offerFile(name, content, type);
 }
 
-/** Downloads the backup file of the record and the pension preferences, named in the user's language. */
+/**
+ * Downloads the backup file of the record and the pension preferences, named in the user's
+ * language with the day and time it was made (a later one never takes the name of an earlier).
+ */
 export function backup() {
-  return download(t('file.backup'), backupText(), BACKUP_TYPE);
+  return download(datedFileName(t('file.backup'), now(), { time: true }), backupText(), BACKUP_TYPE);
 }
 
 /** Downloads the saved days as a CSV table, its name and column names in the user's language. */
 export function csv() {
-  return download(t('file.hours'), csvText(compute().rows, `${t('csv.header')};${t('csv.allowanceColumns')}`), CSV_TYPE);
+  return download(datedFileName(t('file.hours'), now()), csvText(compute().rows, `${t('csv.header')};${t('csv.allowanceColumns')}`), CSV_TYPE);
 }
 
 /**

@@ -78,11 +78,11 @@ export function pluralText(count, one, many, values = {}, lang = appLang) {
 
 // Intl formatters are costly to build and every render formats hundreds of
 // figures, so one formatter per locale and kind is kept.
-/** @type {Map<string, Intl.NumberFormat | Intl.DateTimeFormat>} */
+/** @type {Map<string, Intl.NumberFormat | Intl.DateTimeFormat | Intl.PluralRules>} */
 const formatters = new Map();
 
 /**
- * @template {Intl.NumberFormat | Intl.DateTimeFormat} F
+ * @template {Intl.NumberFormat | Intl.DateTimeFormat | Intl.PluralRules} F
  * @param {string} id
  * @param {() => F} make
  * @returns {F}
@@ -125,6 +125,58 @@ export function num(n, locale = localeForLang()) {
 }
 
 /**
+ * A counted text in the form the language gives that count: the key's ".one" text when the
+ * locale's plural rules call the count one, else its ".other" text; {n} is the count, formatted.
+ * @param {number} count
+ * @param {string} key
+ * @param {Record<string, unknown>} [values] other placeholders
+ * @param {string} [lang] defaults to the interface language
+ */
+export function plural(count, key, values = {}, lang = appLang) {
+  const locale = localeForLang(lang);
+  const rules = cached(`plural:${locale}`, () => new Intl.PluralRules(locale));
+  const form = rules.select(count) === 'one' ? 'one' : 'other';
+  return tf(`${key}.${form}`, { ...values, n: num(count, locale) }, lang);
+}
+
+/**
+ * Texts joined as the language lists them ("a, b et c", "a, b und c", "a, b e c").
+ * @param {string[]} parts
+ * @param {string} [lang]
+ */
+export function listText(parts, lang = appLang) {
+  const locale = localeForLang(lang);
+  return new Intl.ListFormat(locale, { style: 'long', type: 'conjunction' }).format(parts);
+}
+
+/**
+ * A rate in percent as pay slips print it: two or three decimals in the interface locale.
+ * @param {unknown} n
+ * @param {string} [locale]
+ */
+export function percentNum(n, locale = localeForLang()) {
+  const f = cached(`pct:${locale}`, () => new Intl.NumberFormat(locale, { minimumFractionDigits: 2, maximumFractionDigits: 3 }));
+  return f.format(asNumber(n));
+}
+
+/**
+ * Saved hours as an hours field shows them: every digit kept (the field reads back the same
+ * value), with the locale's decimal separator and no grouping: 8,5 in French, 8.5 in German
+ * and Italian. A value that is no number is shown as it is.
+ * @param {unknown} n
+ * @param {string} [lang]
+ */
+export function hoursFieldText(n, lang = appLang) {
+  const text = n === undefined || n === null ? '' : String(n).trim();
+  const value = Number(text);
+  if (text === '' || !Number.isFinite(value)) return text;
+  const locale = localeForLang(lang);
+  const f = cached(`num:${locale}`, () => new Intl.NumberFormat(locale, { maximumFractionDigits: 2 }));
+  const separator = f.formatToParts(1.5).find((p) => p.type === 'decimal')?.value ?? '.';
+  return String(value).replace('.', separator);
+}
+
+/**
  * Hours: number with at most two decimals, then " h".
  * @param {unknown} n
  */
@@ -158,6 +210,74 @@ export function dayName(date) {
   return `${f.format(d).replace(/\.$/, '')}.`;
 }
 
+/**
+ * A YYYY-MM-DD date in the locale's short numeric form (04.01.2027 in all three Swiss
+ * locales); a text that is no such date is shown as it is.
+ * @param {unknown} date
+ * @param {string} [locale]
+ */
+export function shortDate(date, locale = localeForLang()) {
+  const iso = date === undefined || date === null ? '' : String(date);
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(iso)) return iso;
+  const d = dateObj(iso);
+  if (Number.isNaN(d.getTime())) return iso;
+  const f = cached(`date:${locale}`, () => new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric', timeZone: 'UTC' }));
+  return f.format(d);
+}
+
+/**
+ * An instant (milliseconds since 1970) as its local date in the locale's short form.
+ * @param {number} ms
+ * @param {string} [locale]
+ */
+export function shortDateOf(ms, locale = localeForLang()) {
+  const d = new Date(ms);
+  if (Number.isNaN(d.getTime())) return '';
+  const f = cached(`localdate:${locale}`, () => new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric' }));
+  return f.format(d);
+}
+
+/**
+ * An instant as its local date in the short form and its time to the second.
+ * @param {number} ms
+ * @param {string} [locale]
+ */
+export function dateTimeOf(ms, locale = localeForLang()) {
+  const d = new Date(ms);
+  if (Number.isNaN(d.getTime())) return '';
+  const f = cached(`datetime:${locale}`, () =>
+    new Intl.DateTimeFormat(locale, { day: '2-digit', month: '2-digit', year: 'numeric', hour: '2-digit', minute: '2-digit', second: '2-digit' }),
+  );
+  return f.format(d);
+}
+
+/**
+ * Day and month of a YYYY-MM-DD date, the year left out of the short form: 04.01 (fr, it),
+ * 04.01. (de).
+ * @param {string} date
+ * @param {string} [lang]
+ */
+export function dayMonth(date, lang = appLang) {
+  const iso = String(date ?? '');
+  return tf('hours.weekDate', { d: iso.slice(8, 10), m: iso.slice(5, 7) }, lang);
+}
+
+/**
+ * A file name with the local date of `when` before its extension, and the time (hours and
+ * minutes) too when asked: two backups of one day then keep names of their own instead of
+ * a "(1)". Only digits and "-": safe in a file name on every system.
+ * @param {string} name e.g. "Tavorin_sauvegarde.json"
+ * @param {Date} when
+ * @param {{ time?: boolean }} [options]
+ */
+export function datedFileName(name, when, options = {}) {
+  const two = (/** @type {number} */ n) => String(n).padStart(2, '0');
+  let stamp = `${when.getFullYear()}-${two(when.getMonth() + 1)}-${two(when.getDate())}`;
+  if (options.time) stamp += `_${two(when.getHours())}-${two(when.getMinutes())}`;
+  const dot = name.lastIndexOf('.');
+  return dot > 0 ? `${name.slice(0, dot)}_${stamp}${name.slice(dot)}` : `${name}_${stamp}`;
+}
+
 export { currentMonth };
 
 /**
@@ -166,8 +286,7 @@ export { currentMonth };
  */
 export function contractEnd(contract) {
   if (contractEndOpen(contract)) return t('contracts.untilFurtherNotice');
-  const end = contract?.end;
-  return end === undefined || end === null ? '' : String(end);
+  return shortDate(contract?.end);
 }
 
 /**
@@ -177,8 +296,7 @@ export function contractEnd(contract) {
  * @param {string} [separator]
  */
 export function contractPeriod(contract, separator = ' → ') {
-  const start = contract?.start;
-  return `${start === undefined || start === null ? '' : String(start)}${separator}${contractEnd(contract)}`;
+  return `${shortDate(contract?.start)}${separator}${contractEnd(contract)}`;
 }
 
 /**

@@ -4,6 +4,8 @@ import { storedLanguage, storeLanguage } from '../app/record.js';
 import { requestRender } from '../app/redraw.js';
 import { tellShellLanguage } from '../app/shell.js';
 import { appLang, setAppLangValue, t, I18N, monthLabel, currentMonth } from './format.js';
+import { monthChoiceRange } from '../app/months.js';
+import { addMonthSteps, markMonthSteps, setMonthChoiceCompleter } from './month-steps.js';
 import { UI_TEXT_DE } from './lang-de.js';
 import { UI_TEXT_IT } from './lang-it.js';
 
@@ -227,6 +229,8 @@ export function afterLanguageApplied(fn) {
 /** Applies `appLang` to the whole page. */
 export function applyLanguage() {
   document.documentElement.lang = appLang;
+  refreshMonthRange();
+  markMonthSteps();
   const own = I18N[appLang];
   for (const el of document.querySelectorAll('[data-i18n]')) {
     const key = el.getAttribute('data-i18n') ?? '';
@@ -246,12 +250,13 @@ export function applyLanguage() {
 export const MONTH_SELECT_IDS = ['dashboard-month', 'grid-month', 'salary-month'];
 const ALL_PERIODS_OPTION = { fr: 'Toutes les périodes', de: 'Alle Zeiträume', it: 'Tutti i periodi' };
 
-/** The 1,212 months from January 2000 to December 2100. */
+/** The months the choices offer: those in use, within a few years around today. */
 export function monthValues() {
-  const out = [];
-  for (let y = 2000; y <= 2100; y++) for (let m = 1; m <= 12; m++) out.push(`${y}-${String(m).padStart(2, '0')}`);
-  return out;
+  return monthChoiceRange();
 }
+
+/** The first and last month of the filled choices, to see when the record moved past them. */
+let filledSpan = '';
 
 /** Month choices holding only their chosen month until first used (see fillChosenMonth). */
 /** @type {WeakSet<HTMLSelectElement>} */
@@ -264,6 +269,7 @@ const onlyChosen = new WeakSet();
  */
 export function fillMonthSelects(ids = MONTH_SELECT_IDS) {
   const months = monthValues();
+  filledSpan = `${months[0]}…${months[months.length - 1]}`;
   const options = months.map((ym) => `<option value="${ym}">${monthLabel(ym)}</option>`).join('');
   for (const id of ids) {
     const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
@@ -275,7 +281,23 @@ export function fillMonthSelects(ids = MONTH_SELECT_IDS) {
     sel.innerHTML = all + options;
     if (keep && months.includes(keep)) sel.value = keep;
     else sel.value = id === 'salary-month' ? '' : currentMonth();
+    addMonthSteps(sel);
   }
+  markMonthSteps();
+}
+
+/**
+ * Fills the month choices again when the months in use reach past those they offer (a
+ * restored or older day, a contract further ahead).
+ */
+export function refreshMonthRange() {
+  const months = monthValues();
+  if (`${months[0]}…${months[months.length - 1]}` === filledSpan) return;
+  const whole = MONTH_SELECT_IDS.filter((id) => {
+    const sel = document.getElementById(id);
+    return sel && !onlyChosen.has(/** @type {HTMLSelectElement} */ (sel));
+  });
+  fillMonthSelects(whole);
 }
 
 /**
@@ -290,7 +312,7 @@ export function fillChosenMonth(id, ym) {
   const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
   if (!sel) return;
   // A month outside the list gets the whole list, as it would have.
-  if (!/^\d{4}-(0[1-9]|1[0-2])$/.test(ym) || ym < '2000-01' || ym > '2100-12') {
+  if (!monthValues().includes(ym)) {
     fillMonthSelects([id]);
     return;
   }
@@ -298,6 +320,8 @@ export function fillChosenMonth(id, ym) {
   sel.innerHTML = `<option value="${ym}">${monthLabel(ym)}</option>`;
   sel.value = ym;
   onlyChosen.add(sel);
+  addMonthSteps(sel);
+  markMonthSteps();
   const whole = () => offerMonth(id, '');
   for (const type of ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'focus']) {
     sel.addEventListener(type, whole, { once: true });
@@ -314,6 +338,8 @@ export function offerMonth(id, ym) {
   const sel = /** @type {HTMLSelectElement | null} */ (document.getElementById(id));
   if (sel && onlyChosen.has(sel) && sel.options[0]?.value !== ym) fillMonthSelects([id]);
 }
+
+setMonthChoiceCompleter((id) => offerMonth(id, ''));
 
 /** Gives every month choice still holding its chosen month only the whole list. */
 export function completeMonthChoices() {

@@ -18,7 +18,7 @@ import { printInMode } from './print-mode.js';
 import { requestRender } from '../app/redraw.js';
 import { PAYSLIP_LINES, HOUR_LINES, RATE_LINES, agencyKey, slipTolerance } from '../payroll/index.js';
 import { parseTypedNumber, typedNumberText } from '../payroll/typed-number.js';
-import { chf, h, monthLabel, contractPeriod, esc, t, tf, localeForLang } from './format.js';
+import { chf, h, monthLabel, contractPeriod, esc, percentNum, shortDateOf, t, tf } from './format.js';
 import { byId, setText, setHtml, setFieldValue, delegate } from './dom.js';
 import { markField } from './number-fields.js';
 import { go } from './frame.js';
@@ -43,9 +43,7 @@ const lineName = (key) => t(`payslip.line.${key}`);
 const amountText = (n, line) => (isHourLine(line) ? h(n) : chf(n));
 
 /** A percent with two or three decimals in the interface locale. @param {number} n */
-function percent(n) {
-  return new Intl.NumberFormat(localeForLang(), { minimumFractionDigits: 2, maximumFractionDigits: 3 }).format(n);
-}
+const percent = (n) => percentNum(n);
 
 /**
  * A difference with its sign.
@@ -305,7 +303,7 @@ export function renderPaySlip() {
   byId('payslip-summary')?.classList.toggle('payslip-summary-marked', comparison.marks > 0);
   renderExplanations(comparison, scope ? scope.ids.length : 0);
   const editing = paySlipDraft.id ? paySlipById(paySlipDraft.id) : null;
-  setText('payslip-editing', editing ? tf('payslip.editing', { date: new Date(editing.enteredAt).toLocaleDateString(localeForLang()) }) : t('payslip.editingNew'));
+  setText('payslip-editing', editing ? tf('payslip.editing', { date: shortDateOf(editing.enteredAt) }) : t('payslip.editingNew'));
   renderSavedSlips();
 }
 
@@ -410,7 +408,7 @@ function renderSavedSlips() {
       return (
         `<tr${open}><td>${esc(monthLabel(s.month))}</td><td>${esc(slipScopeLabel(s))}</td>` +
         `<td class="${c.marks ? 'payslip-status-marked' : 'payslip-status-ok'}">${esc(statusText(c))}</td>` +
-        `<td>${esc(s.enteredAt ? new Date(s.enteredAt).toLocaleDateString(localeForLang()) : '')}</td>` +
+        `<td>${esc(s.enteredAt ? shortDateOf(s.enteredAt) : '')}</td>` +
         `<td class="payslip-saved-actions"><button type="button" class="btn btn-small" data-action="open-slip" data-id="${esc(s.id)}" aria-label="${esc(`${t('payslip.open')} ${monthLabel(s.month)}`)}">${esc(t('payslip.open'))}</button> ` +
         `<button type="button" class="btn btn-small btn-danger" data-action="delete-slip" data-id="${esc(s.id)}" aria-label="${esc(`${t('payslip.delete')} ${monthLabel(s.month)}`)}">${esc(t('payslip.delete'))}</button></td></tr>`
       );

@@ -10,7 +10,7 @@ import {
 import { requestRender } from '../app/redraw.js';
 import { confirmAction } from '../app/shell.js';
 import { sameId } from '../payroll/index.js';
-import { chf, contractPeriod, esc, t } from './format.js';
+import { chf, contractPeriod, esc, shortDate, t } from './format.js';
 import { byId, setText, setHtml, delegate } from './dom.js';
 import { clearFieldMarks, clearMarksOnInput, focusFirstMarked, readNumberField, requireField, watchEmptyDates } from './number-fields.js';
 
@@ -159,7 +159,7 @@ function historyRow(r) {
     ? `<button type="button" class="btn btn-small" data-action="requested" data-id="${id}">${esc(t('reserves.markRequested'))}</button>`
     : `<button type="button" class="btn btn-small" data-action="paid" data-id="${id}">${esc(t('reserves.markPaid'))}</button>`;
   return (
-    `<tr translate="no"><td class="amount">${esc(r.date)}</td>` +
+    `<tr translate="no"><td class="amount">${esc(shortDate(r.date))}</td>` +
     `<td>${agency ? esc(agency) : '—'}</td>` +
     `<td>${esc(t(r.type === 'holiday' ? 'reserves.holiday' : 'reserves.thirteenth'))}</td>` +
     `<td class="right amount"><strong>${esc(chf(r.amount))}</strong></td>` +

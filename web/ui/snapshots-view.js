@@ -2,7 +2,7 @@
 // "Automatic backups" of the data view: the snapshots the shell keeps of the record, each one
 // restorable through the same restore as a backup file. Shown only inside the desktop shell.
 import { hasShell, listSnapshots, readSnapshot } from '../app/backup.js';
-import { esc, t, localeForLang } from './format.js';
+import { dateTimeOf, esc, t } from './format.js';
 import { byId, setText } from './dom.js';
 
 /** @typedef {import('../app/types.js').SnapshotInfo} SnapshotInfo */
@@ -15,7 +15,7 @@ let restoreText = async () => {};
  * @param {number} ms
  */
 export function snapshotTime(ms) {
-  return new Intl.DateTimeFormat(localeForLang(), { dateStyle: 'medium', timeStyle: 'medium' }).format(new Date(ms));
+  return dateTimeOf(ms);
 }
 
 /**
