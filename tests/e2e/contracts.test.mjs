@@ -201,7 +201,7 @@ describe('creating, editing and removing', () => {
     assert.deepEqual(
       dialogs.map((d) => d.message),
       Array(2).fill(
-        'Le contrat « Baumont AG » a 1 journée enregistrée : 2026-01-06.\n\n' +
+        'Le contrat « Baumont AG » a 1 journée enregistrée : 06.01.2026.\n\n' +
           'Aucun autre contrat ne couvre toutes ces dates. Supprimer le contrat avec ces heures ? Annuler ne change rien.',
       ),
     );
@@ -392,8 +392,8 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
   }
 
   const BAUMONT_DAYS = [entry('2026-01-06', 'c1'), entry('2026-01-07', 'c1')];
-  const HEAD_TWO = 'Le contrat « Baumont AG » a 2 journées enregistrées : 2026-01-06, 2026-01-07.\n\n';
-  const MOVE_Q = HEAD_TWO + 'Rattacher ces heures au contrat « Khronos » (2026-01-05 → 2026-06-30) et supprimer « Baumont AG » ?';
+  const HEAD_TWO = 'Le contrat « Baumont AG » a 2 journées enregistrées : 06.01.2026, 07.01.2026.\n\n';
+  const MOVE_Q = HEAD_TWO + 'Rattacher ces heures au contrat « Khronos » (05.01.2026 → 30.06.2026) et supprimer « Baumont AG » ?';
   const DELETE_Q = HEAD_TWO + 'Supprimer le contrat avec ces heures ? Annuler ne change rien.';
   const removals = [
     { name: 'moved to the contract covering them', replies: [true], dialogs: [MOVE_Q], contracts: ['c2'], days: [['2026-01-06', 'c2'], ['2026-01-07', 'c2'], ['2026-04-01', 'c2']] },
@@ -444,8 +444,8 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
 
   test('the question in German and Italian, with the plural of the language', async () => {
     const cases = [
-      { lang: 'de', days: [entry('2026-01-06', 'c1')], text: 'Zum Vertrag „Baumont AG“ gehört 1 gespeicherter Tag: 2026-01-06.\n\nDiese Stunden dem Vertrag „Khronos“ (2026-01-05 → 2026-06-30) zuordnen und „Baumont AG“ löschen?' },
-      { lang: 'it', days: BAUMONT_DAYS, text: 'Il contratto «Baumont AG» ha 2 giornate salvate: 2026-01-06, 2026-01-07.\n\nAssegnare queste ore al contratto «Khronos» (2026-01-05 → 2026-06-30) ed eliminare «Baumont AG»?' },
+      { lang: 'de', days: [entry('2026-01-06', 'c1')], text: 'Zum Vertrag „Baumont AG“ gehört 1 gespeicherter Tag: 06.01.2026.\n\nDiese Stunden dem Vertrag „Khronos“ (05.01.2026 → 30.06.2026) zuordnen und „Baumont AG“ löschen?' },
+      { lang: 'it', days: BAUMONT_DAYS, text: 'Il contratto «Baumont AG» ha 2 giornate salvate: 06.01.2026, 07.01.2026.\n\nAssegnare queste ore al contratto «Khronos» (05.01.2026 → 30.06.2026) ed eliminare «Baumont AG»?' },
     ];
     for (const c of cases) {
       const { page, dialogs, context } = await openWith({ contracts: [baumont(), khronos()], days: c.days, replies: [false, false], lang: c.lang });
@@ -455,13 +455,13 @@ describe('a contract’s saved days when it is removed or its dates shrink', () 
     }
   });
 
-  const STRANDED_HEAD = 'Avec ces nouvelles dates, 2 journées enregistrées de « Baumont AG » sortent du contrat : 2026-02-10, 2026-03-02.\n\n';
+  const STRANDED_HEAD = 'Avec ces nouvelles dates, 2 journées enregistrées de « Baumont AG » sortent du contrat : 10.02.2026, 02.03.2026.\n\n';
   const shortenings = [
     {
       name: 'moved to the contract covering them',
       others: [khronos({ start: '2026-02-01' })],
       replies: [true],
-      dialogs: [STRANDED_HEAD + 'Rattacher ces heures au contrat « Khronos » (2026-02-01 → 2026-06-30) ?'],
+      dialogs: [STRANDED_HEAD + 'Rattacher ces heures au contrat « Khronos » (01.02.2026 → 30.06.2026) ?'],
       end: '2026-01-31',
       days: [['2026-01-06', 'c1'], ['2026-02-10', 'c2'], ['2026-03-02', 'c2']],
     },

@@ -499,6 +499,8 @@ test('narrow window: the logo once (in the top bar), slogan fitted to its line, 
   assert.ok(!(await page.locator('#dashboard .reserve-caption').first().isVisible()));
 
   await page.setViewportSize({ width: 1280, height: 800 });
+  // The slogan is fitted again once the resize has been laid out.
+  await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
   assert.equal((await fit()).transform, '', 'no squeeze on wide windows');
   await context.close();
 });

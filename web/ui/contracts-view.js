@@ -407,7 +407,7 @@ const NAMED_DATES = 8;
  * @param {ReadonlyArray<string>} dates
  */
 function datesText(dates) {
-  const shown = dates.slice(0, NAMED_DATES).join(', ');
+  const shown = dates.slice(0, NAMED_DATES).map((d) => shortDate(d)).join(', ');
   return dates.length > NAMED_DATES ? `${shown}, … (+${dates.length - NAMED_DATES})` : shown;
 }
 
