@@ -4,6 +4,8 @@
 #include <glib/gstdio.h>
 #include <signal.h>
 
+#include <string>
+
 #include <string_view>
 
 #include "lib/log.hpp"
@@ -100,10 +102,11 @@ Outcome Shell::build(const Config& config) {
     extension_->main_view_created(*this, main_window_.get(), main_view_.get());
   }
 
+  // Only these: the web engine's collector suspends threads with SIGUSR1 (JSC_SIGNAL_FOR_GC), and
+  // a handler of ours on it, or on SIGUSR2, would take its place (see hand_over_socket.hpp).
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     signal_sources_.push_back(g_unix_signal_add(signal_number, on_stop_signal, this));
   }
-  signal_sources_.push_back(g_unix_signal_add(SIGUSR1, on_raise_signal, this));
   return std::nullopt;
 }
 
@@ -149,7 +152,7 @@ Outcome Shell::set_up_engine(const Config& config, const char* data_dir, const c
 
 // One window per data folder. The lock file decides who owns the folder; the session bus, when
 // there is one, carries the hand-over (the first instance gets "activate" and raises its
-// window); without a bus the owner is asked to raise its window by a signal.
+// window); without a bus the second start asks the owner over its local socket.
 Outcome Shell::claim_data_folder(const std::string& data_dir) {
   g_mkdir_with_parents(data_dir.c_str(), 0700);
   g_autofree char* lock_path = g_build_filename(data_dir.c_str(), "instance.lock", nullptr);
@@ -159,6 +162,8 @@ Outcome Shell::claim_data_folder(const std::string& data_dir) {
     return Failure{std::string("cannot register the application: ") + error->message};
   }
   const bool remote = g_application_get_is_remote(G_APPLICATION(app_.get()));
+  const hand_over::Address address =
+      hand_over::address_for(data_dir, g_application_get_application_id(G_APPLICATION(app_.get())));
   switch (instance_lock_->state()) {
     case InstanceLock::State::kHeldElsewhere:
       if (remote) {
@@ -166,12 +171,21 @@ Outcome Shell::claim_data_folder(const std::string& data_dir) {
         return std::nullopt;
       }
       forwarded_ = true;
-      if (instance_lock_->holder() > 0) {
-        kill(instance_lock_->holder(), SIGUSR1);
-      }
-      log_line("already running (no session bus): the open window is brought to the front");
+      log_line(std::string(hand_over::outcome_text(ask_owner_to_raise(address))));
       return std::nullopt;
     case InstanceLock::State::kOwned:
+      hand_over_ = std::make_unique<HandOverServer>(
+          address, [this] { return main_window_ != nullptr; },
+          [this] {
+            if (main_window_) {
+              gtk_window_present(main_window_.get());
+            }
+          });
+      if (const std::string problem = hand_over_->start(); !problem.empty()) {
+        // A second start then finds no one to hand over to and says so; this run goes on.
+        log_line(problem);
+        hand_over_.reset();
+      }
       if (remote) {
         // The instance on this bus keeps another data folder (another HOME or XDG_DATA_HOME):
         // this one owns its own folder and runs on its own.
@@ -274,14 +288,6 @@ void Shell::on_main_window_destroyed(GtkWidget* /*window*/, gpointer self) {
 
 gboolean Shell::on_stop_signal(gpointer self) {
   static_cast<Shell*>(self)->request_stop();
-  return G_SOURCE_CONTINUE;
-}
-
-gboolean Shell::on_raise_signal(gpointer self) {
-  auto* shell = static_cast<Shell*>(self);
-  if (shell->main_window_) {
-    gtk_window_present(shell->main_window_.get());
-  }
   return G_SOURCE_CONTINUE;
 }
 
