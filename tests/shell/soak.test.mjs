@@ -5,85 +5,15 @@
 // window has stalled), and on a blank print, a download that failed, or a record that comes back
 // different after a restart.
 import assert from 'node:assert/strict';
-import { mkdir, readFile, readdir, rename, rm, writeFile } from 'node:fs/promises';
+import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { exitOf, launch, makeHome, runCommand, sleep, startDisplay, TESTABLE, waitFor } from './harness.mjs';
+import { exitOf, makeHome, runCommand, startChannel, startDisplay, waitFor } from './harness.mjs';
 
 const x = await startDisplay();
 
-const STALL_MS = 10_000;
 const MONTH = '2026-03';
 const LANGS = ['de', 'it', 'fr'];
-
-/**
- * tavorin-testable with a step channel: `step(body)` runs `body` (an async function's body) in the
- * page and resolves with its value; a heartbeat fails the run when the window stops answering.
- */
-async function startChannel(home, name) {
-  const channel = join(home.root, `channel-${name}`);
-  await rm(channel, { recursive: true, force: true });
-  await mkdir(channel, { recursive: true });
-  const app = launch(TESTABLE, { ...home.env, TAVORIN_TEST_CHANNEL: channel });
-  let count = 0;
-  let stalled = null;
-  let exited = null;
-  app.exit.then((e) => (exited = e));
-
-  /** One step; rejects when the window stalls, the program exits or the step throws. */
-  async function ask(body, { what = 'a step', timeout = 120_000 } = {}) {
-    const id = `s${String(++count).padStart(4, '0')}`;
-    await writeFile(join(channel, `${id}.tmp`), body);
-    await rename(join(channel, `${id}.tmp`), join(channel, `${id}.js`));
-    const text = await waitFor(
-      what,
-      async () => {
-        if (stalled) throw stalled;
-        if (exited) throw new Error(`tavorin-testable exited (${exited.code}, ${exited.signal}) during ${what}: ${exited.stderr}`);
-        return readFile(join(channel, `${id}.json`), 'utf8').catch(() => '');
-      },
-      { timeout, interval: 25 },
-    );
-    const result = JSON.parse(text);
-    if (result.error) throw new Error(`${what}: ${result.error}`);
-    return result.value;
-  }
-
-  let current = 'the start';
-  let beating = true;
-  const heartbeat = (async () => {
-    // The first answer comes once the page has loaded.
-    await ask('return 1', { what: 'the first page load', timeout: 90_000 });
-    while (beating && !stalled && !exited) {
-      const asked = Date.now();
-      try {
-        await ask('return 1', { what: 'the heartbeat', timeout: STALL_MS });
-      } catch (e) {
-        if (!beating || exited) break;
-        stalled = new Error(`the window stopped answering for ${STALL_MS / 1000} s during ${current} (${e.message})`);
-        break;
-      }
-      await sleep(Math.max(0, 1000 - (Date.now() - asked)));
-    }
-  })();
-
-  return {
-    app,
-    channel,
-    step(what, body, timeout) {
-      current = what;
-      return ask(body, { what, timeout });
-    },
-    async stop() {
-      beating = false;
-      await heartbeat.catch(() => {});
-      if (stalled) throw stalled;
-    },
-    get stalled() {
-      return stalled;
-    },
-  };
-}
 
 // Page helpers placed before each step's body: the page's dialogs are answered "yes" and kept,
 // so that a step never waits on a modal (the dialogs themselves are tested elsewhere).
@@ -344,4 +274,26 @@ test('a week of use in one run: no stall, no blank print, no failed download, no
     }
     throw e;
   }
+});
+
+// The UI process runs JavaScriptCore for the bridge's values, and its collector suspends the
+// threads it scans with a signal (SIGUSR1 unless JSC_SIGNAL_FOR_GC says otherwise). Run without
+// pause, it does so all the time: a handler of the shell's on that signal would leave it waiting
+// for ever and the window would stop answering at once.
+test('the UI process collecting without pause: the window keeps answering, downloads land, the close ends', async (t) => {
+  const home = await makeHome(x.display, { LANG: 'fr_CH.UTF-8', JSC_collectContinuously: 'true' });
+  t.after(() => home.remove());
+  const run = await startChannel(home, 'collecting');
+  t.after(() => run.app.child.kill('SIGKILL'));
+  await step(run, 'the guided setup', GUIDED_SETUP);
+  await step(run, 'a month of hours', MONTH_OF_HOURS);
+  const [week] = await step(run, 'the weeks of the reports', REPORT_WEEKS);
+  for (let i = 0; i < 3; i++) {
+    assert.match(await step(run, `report PDF ${i + 1}`, reportPdf(week)), /\.pdf$/);
+    assert.match(await step(run, `backup ${i + 1}`, BACKUP), /\.json$/);
+  }
+  await run.stop();
+  run.app.child.kill('SIGTERM');
+  const exit = await exitOf(run.app, 'the run', 60_000);
+  assert.equal(exit.code, 0, exit.stderr);
 });
