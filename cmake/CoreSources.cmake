@@ -17,4 +17,5 @@ set(TAVORIN_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/lib/startup.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/startup_notice.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/store_files.cpp
-  ${CMAKE_SOURCE_DIR}/src/lib/url_policy.cpp)
+  ${CMAKE_SOURCE_DIR}/src/lib/url_policy.cpp
+  ${CMAKE_SOURCE_DIR}/src/lib/window_place.cpp)

@@ -94,7 +94,8 @@ add_library(tavorin_gtk STATIC
   src/platform/gtk/script_dialogs.cpp
   src/platform/gtk/shell.cpp
   src/platform/gtk/storage_safe_shutdown.cpp
-  src/platform/gtk/web_engine.cpp)
+  src/platform/gtk/web_engine.cpp
+  src/platform/gtk/window_keeper.cpp)
 tavorin_strict(tavorin_gtk)
 target_link_libraries(tavorin_gtk PUBLIC tavorin_core tavorin_posix PkgConfig::WEBKITGTK)
 set(TAVORIN_BACKEND tavorin_gtk)

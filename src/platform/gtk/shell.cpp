@@ -19,6 +19,9 @@ Shell::Shell() : extension_(make_extension()) {
       .durable_writes = [this] { return page_commands_.get(); },
       .close_window =
           [this] {
+            if (window_keeper_) {
+              window_keeper_->save_now();
+            }
             if (main_window_) {
               // The window's destroy handler starts the teardown.
               gtk_widget_destroy(GTK_WIDGET(main_window_.get()));
@@ -93,11 +96,15 @@ Outcome Shell::build(const Config& config) {
   if (extension_->opens_main_window()) {
     main_view_ = create_web_view(false);
     main_window_ = retain(create_window());
+    window_keeper_ =
+        std::make_unique<WindowKeeper>(data_dir, record.inner_size, record.min_inner_size);
+    window_keeper_->apply(main_window_.get());
     gtk_container_add(GTK_CONTAINER(main_window_.get()), GTK_WIDGET(main_view_.get()));
     g_signal_connect(main_window_.get(), "delete-event", G_CALLBACK(on_main_window_delete), this);
     g_signal_connect(main_window_.get(), "destroy", G_CALLBACK(on_main_window_destroyed), this);
     load_page(main_view_.get());
     gtk_widget_show_all(GTK_WIDGET(main_window_.get()));
+    window_keeper_->watch(main_window_.get());
     gtk_widget_grab_focus(GTK_WIDGET(main_view_.get()));
     extension_->main_view_created(*this, main_window_.get(), main_view_.get());
   }
@@ -257,6 +264,9 @@ void Shell::begin_shutdown() {
 void Shell::release_engine() {
   g_application_hold(G_APPLICATION(app_.get()));  // until finish_shutdown
   extension_->shutting_down(*this);
+  if (window_keeper_) {
+    window_keeper_->save_now();
+  }
   if (main_window_) {
     GRef<GtkWindow> window = std::move(main_window_);
     gtk_widget_destroy(GTK_WIDGET(window.get()));

@@ -1,10 +1,11 @@
 // The shell on GTK 3 and WebKitGTK: the Platform of the start-up sequence. It runs the GTK
 // application (one instance per data folder with the hand-over of a second start, the main
-// window, stop signals) and puts together the parts that do the rest: the web engine
-// (WebEngine) with the page's scheme (page_scheme), the link opener (Links), the page's dialogs
-// (ScriptDialogs), its file chooser (FileChooser), the page setup of its prints (Printing), the
-// command bridge (CommandBridge) with the page's commands (PageCommands) and the engine's own
-// downloads (EngineDownloads); and the close that keeps local storage (StorageSafeShutdown).
+// window and its size and place between runs, stop signals) and puts together the parts that do the
+// rest: the web engine (WebEngine) with the page's scheme (page_scheme), the link opener (Links),
+// the page's dialogs (ScriptDialogs), its file chooser (FileChooser), the page setup of its prints
+// (Printing), the command bridge (CommandBridge) with the page's commands (PageCommands) and the
+// engine's own downloads (EngineDownloads); and the close that keeps local storage
+// (StorageSafeShutdown).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -33,6 +34,7 @@
 #include "platform/gtk/script_dialogs.hpp"
 #include "platform/gtk/storage_safe_shutdown.hpp"
 #include "platform/gtk/web_engine.hpp"
+#include "platform/gtk/window_keeper.hpp"
 
 namespace tavorin::gtk {
 
@@ -95,6 +97,7 @@ class Shell final : public Platform {
   GRef<GtkApplication> app_;
   std::unique_ptr<WebEngine> engine_;
   GRef<GtkWindow> main_window_;
+  std::unique_ptr<WindowKeeper> window_keeper_;  // the main window's size and place between runs
   GRef<WebKitWebView> main_view_;
   GRef<GtkCssProvider> css_;
 
