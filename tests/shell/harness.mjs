@@ -232,11 +232,14 @@ export async function startChannel(home, name) {
   let exited = null;
   app.exit.then((e) => (exited = e));
 
-  /** One step; rejects when the window stalls, the program exits or the step throws. */
-  async function ask(body, { what = 'a step', timeout = 120_000 } = {}) {
+  /**
+   * One step; rejects when the window stalls, the program exits or the step throws. A `ping`
+   * is answered by the shell's main loop alone.
+   */
+  async function ask(body, { what = 'a step', timeout = 120_000, ping = false } = {}) {
     const id = `s${String(++count).padStart(4, '0')}`;
     await writeFile(join(channel, `${id}.tmp`), body);
-    await rename(join(channel, `${id}.tmp`), join(channel, `${id}.js`));
+    await rename(join(channel, `${id}.tmp`), join(channel, `${id}${ping ? '.ping' : '.js'}`));
     const text = await waitFor(
       what,
       async () => {
@@ -253,13 +256,17 @@ export async function startChannel(home, name) {
 
   let current = 'the start';
   let beating = true;
+  // While a print dialog is open the page waits in its print(): the shell alone is asked then.
+  let pageWaits = false;
+  let beat = Promise.resolve();
   const heartbeat = (async () => {
     // The first answer comes once the page has loaded.
     await ask('return 1', { what: 'the first page load', timeout: 60_000 });
     while (beating && !stalled && !exited) {
       const asked = Date.now();
       try {
-        await ask('return 1', { what: 'the heartbeat', timeout: STALL_MS });
+        beat = ask('return 1', { what: 'the heartbeat', timeout: STALL_MS, ping: pageWaits });
+        await beat;
       } catch (e) {
         if (!beating || exited) break;
         stalled = new Error(`the window stopped answering for ${STALL_MS / 1000} s during ${current} (${e.message})`);
@@ -283,6 +290,18 @@ export async function startChannel(home, name) {
     },
     get stalled() {
       return stalled;
+    },
+    /**
+     * Before the page opens a modal of the shell's (a print dialog), in which it waits: from now
+     * on the heartbeat asks the shell alone, once a question already put to the page is answered.
+     */
+    async pageWillWait() {
+      pageWaits = true;
+      await beat.catch(() => {});
+    },
+    /** The page answers again. */
+    pageAnswers() {
+      pageWaits = false;
     },
   };
 }

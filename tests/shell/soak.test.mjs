@@ -9,6 +9,7 @@ import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { exitOf, makeHome, runCommand, startChannel, startDisplay, waitFor } from './harness.mjs';
+import { makePrintingHome, pdfInfo, pdfInk, pdfText, printToFile } from './print-support.mjs';
 
 const x = await startDisplay();
 
@@ -140,6 +141,14 @@ const reportPdf = (week) => `
   return downloadNotice(start, /\\.pdf/);
 `;
 
+// The page waits in print() while the dialog is open: the click comes after the step's answer.
+const startPrint = (week) => `
+  nav('reports');
+  set('report-week', ${JSON.stringify(week)});
+  setTimeout(() => click('report-print'), 0);
+  return true;
+`;
+
 const BACKUP = `
   nav('data');
   const start = noticeText();
@@ -190,8 +199,18 @@ async function pdfPage(file, scratch) {
   return { pages: Number(/^Pages:\s+(\d+)$/m.exec(info.stdout)?.[1]), ink: dark / pixels.length };
 }
 
+/** Prints the report of `week` to a file through the print dialog, as a user does; its facts. */
+async function printReport(run, home, week, n) {
+  await run.pageWillWait();
+  await step(run, `print ${n} (${week})`, startPrint(week));
+  const { file, dialog } = await printToFile(home, join(home.root, `print-${n}.pdf`));
+  run.pageAnswers();
+  return { info: await pdfInfo(file), text: await pdfText(file), ink: await pdfInk(file), dialog };
+}
+
 test('a week of use in one run: no stall, no blank print, no failed download, no lost save', { timeout: 600_000 }, async (t) => {
-  const home = await makeHome(x.display, { LANG: 'fr_CH.UTF-8' });
+  // A session bus of its own: the print dialog is driven over the accessibility bus.
+  const home = await makePrintingHome(x.display, { LANG: 'fr_CH.UTF-8' });
   t.after(() => home.remove());
   const downloads = join(home.home, 'Downloads');
   const run = await startChannel(home, 'week');
@@ -206,15 +225,23 @@ test('a week of use in one run: no stall, no blank print, no failed download, no
     const weeks = await step(run, 'the weeks of the reports', REPORT_WEEKS);
     assert.ok(weeks.length >= 4, `report weeks: ${weeks}`);
 
-    // Ten PDFs, a backup after every second one and a change of language after every third.
+    // Ten PDFs; after every second one a print to file and a backup; a change of language after
+    // every third.
     let backups = 0;
     for (let i = 0; i < 10; i++) {
       const week = weeks[i % weeks.length];
       const notice = await step(run, `report PDF ${i + 1} (${week})`, reportPdf(week));
       assert.match(notice, /\.pdf$/, `report PDF ${i + 1}: ${notice}`);
       if (i % 2 === 1) {
-        const saved = await step(run, `backup ${backups + 1}`, BACKUP);
-        assert.match(saved, /Tavorin_.+\.json$/, `backup ${backups + 1}: ${saved}`);
+        const n = backups + 1;
+        const printed = await printReport(run, home, week, n);
+        assert.deepEqual(printed.info, { pages: 1, width: 842, height: 595 }, `print ${n}`);
+        assert.ok(printed.ink > 0.02, `print ${n} is blank (${(printed.ink * 100).toFixed(2)} % ink)`);
+        for (const text of ['WOCHENRAPPORT', 'Léa Dupont', 'Baumont AG']) {
+          assert.ok(printed.text.includes(text), `print ${n}: "${text}" not printed; it reads: ${printed.text.slice(0, 200)}`);
+        }
+        const saved = await step(run, `backup ${n}`, BACKUP);
+        assert.match(saved, /Tavorin_.+\.json$/, `backup ${n}: ${saved}`);
         backups++;
       }
       if (i % 3 === 2) {

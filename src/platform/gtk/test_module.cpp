@@ -11,8 +11,10 @@
 //
 // Step channel: TAVORIN_TEST_CHANNEL names a folder. From the first page load on, each file
 // <name>.js put there is the body of an async function run in the page, as many at a time as
-// are put; its outcome goes to <name>.json beside it (written whole, by rename). A test drives
-// one long run step by step this way and sees a window that stops answering.
+// are put; its outcome goes to <name>.json beside it (written whole, by rename). A file
+// <name>.ping is answered by the shell itself, without the page (which waits while a print
+// dialog is open). A test drives one long run step by step this way and sees a window that stops
+// answering.
 #include <glib/gstdio.h>
 
 #include <algorithm>
@@ -173,6 +175,13 @@ class TestModule final : public Extension {
     while (const char* entry = g_dir_read_name(dir)) {
       if (g_str_has_suffix(entry, ".js")) {
         names.emplace_back(entry, std::strlen(entry) - 3);
+      } else if (g_str_has_suffix(entry, ".ping")) {
+        const std::string name(entry, std::strlen(entry) - 5);
+        g_autofree char* ping = g_build_filename(module->channel_.c_str(), entry, nullptr);
+        g_autofree char* out =
+            g_build_filename(module->channel_.c_str(), (name + ".json").c_str(), nullptr);
+        g_file_set_contents(out, R"({"value":"shell"})", -1, nullptr);
+        g_unlink(ping);
       }
     }
     for (const std::string& name : names) {
