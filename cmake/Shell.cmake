@@ -79,7 +79,7 @@ target_link_libraries(tavorin_posix PUBLIC Threads::Threads)
 if(WIN32)
   message(FATAL_ERROR "The WebView2 backend (src/platform/windows) is not part of the build yet")
 endif()
-pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0)
+pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 gtk+-unix-print-3.0)
 add_library(tavorin_gtk STATIC
   src/platform/gtk/backend.cpp
   src/platform/gtk/command_bridge.cpp
@@ -91,6 +91,7 @@ add_library(tavorin_gtk STATIC
   src/platform/gtk/page_commands.cpp
   src/platform/gtk/page_scheme.cpp
   src/platform/gtk/printing.cpp
+  src/platform/gtk/print_dialog.cpp
   src/platform/gtk/script_dialogs.cpp
   src/platform/gtk/shell.cpp
   src/platform/gtk/storage_safe_shutdown.cpp

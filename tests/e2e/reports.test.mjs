@@ -314,7 +314,7 @@ test('a contract left without a template gets one right in the report view, and 
   await chronos.context.close();
 });
 
-test('printing: only the sheet, on one A4 landscape page, the print dialog after the form image', async () => {
+test('printing: only the sheet, on one A4 landscape page, the print dialog after the form image, print mode until afterprint', async () => {
   const { page, errors, dialogs, context } = await openReports(BAUMONT_WEEK, { time: '2026-09-15T10:00:00' });
   // From here on, page time moves only when the test says so.
   await page.clock.pauseAt(new Date((await page.evaluate(() => Date.now())) + 1000));
@@ -353,11 +353,13 @@ test('printing: only the sheet, on one A4 landscape page, the print dialog after
 
   await page.clock.runFor(80);
   assert.deepEqual(await prints(), [true]);
-  await page.clock.runFor(800);
-  assert.deepEqual(
-    await page.evaluate(() => [document.body.classList.contains('report-print-mode'), document.getElementById('report-print-root').hidden]),
-    [false, true],
-  );
+  // Print mode lasts until printing is over, however long that takes: afterprint ends it.
+  const mode = () =>
+    page.evaluate(() => [document.body.classList.contains('report-print-mode'), document.getElementById('report-print-root').hidden]);
+  await page.clock.runFor(5000);
+  assert.deepEqual(await mode(), [true, false]);
+  await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+  assert.deepEqual(await mode(), [false, true]);
 
   // Nothing to print for a week without rows of the chosen contract.
   await page.selectOption('#report-template', 'khronos');

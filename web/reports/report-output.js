@@ -6,6 +6,7 @@
 import { hasShell } from '../app/backup.js';
 import { tellShellPrintSetup } from '../app/shell.js';
 import { byId, setText } from '../ui/dom.js';
+import { printInMode } from '../ui/print-mode.js';
 import { offerFile } from '../ui/downloads.js';
 import { t, tf } from '../ui/format.js';
 import { weekLabel } from '../hours/texts.js';
@@ -45,7 +46,6 @@ export function loadPdfLibraries() {
 }
 
 export const PRINT_DELAY_MS = 80;
-export const PRINT_MODE_MS = 800;
 export const SHEET_WIDTH_PX = 1123;
 export const SHEET_HEIGHT_PX = 794;
 
@@ -127,11 +127,13 @@ export function printWeeklyReport() {
   img.alt = t('reports.printAlt');
   const src = backgroundImageUrl(sheet);
   enterPrintMode();
+  // Print mode lasts until printing is over (ui/print-mode.js), not for a set time: the engine
+  // may still be drawing the pages after print() returns. Entering it again there is harmless
+  // and keeps it on should an earlier print's mode end just then.
   const openDialog = () =>
     setTimeout(async () => {
       await tellShellPrintSetup('a4', 'landscape');
-      window.print();
-      setTimeout(leavePrintMode, PRINT_MODE_MS);
+      printInMode({ enter: enterPrintMode, leave: leavePrintMode });
     }, PRINT_DELAY_MS);
   if (src) img.src = src;
   sheet.insertBefore(img, sheet.firstChild);

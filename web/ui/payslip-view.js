@@ -14,6 +14,7 @@ import {
 } from '../app/payslips.js';
 import { currentMonth } from '../app/clock.js';
 import { confirmAction, tellShellPrintSetup } from '../app/shell.js';
+import { printInMode } from './print-mode.js';
 import { requestRender } from '../app/redraw.js';
 import { PAYSLIP_LINES, HOUR_LINES, RATE_LINES, agencyKey, slipTolerance } from '../payroll/index.js';
 import { parseTypedNumber, typedNumberText } from '../payroll/typed-number.js';
@@ -563,9 +564,6 @@ async function copyComparison() {
   }
 }
 
-/** How long print mode stays after the dialog returns, so the page is drawn for the printer. */
-const PRINT_MODE_MS = 1000;
-
 /** Prints the comparison on one A4 page. */
 async function printComparison() {
   const root = byId('payslip-print-root');
@@ -596,17 +594,18 @@ async function printComparison() {
   // @page cannot depend on a class: the portrait page rule exists only while this prints.
   const pageRule = document.createElement('style');
   pageRule.textContent = '@page { size: A4 portrait; margin: 14mm; }';
-  document.head.append(pageRule);
-  document.body.classList.add('payslip-print-mode');
-  try {
-    await tellShellPrintSetup('a4', 'portrait');
-    window.print();
-  } finally {
-    setTimeout(() => {
+  await tellShellPrintSetup('a4', 'portrait');
+  // Print mode lasts until printing is over (print-mode.js), not for a set time.
+  printInMode({
+    enter: () => {
+      document.head.append(pageRule);
+      document.body.classList.add('payslip-print-mode');
+    },
+    leave: () => {
       document.body.classList.remove('payslip-print-mode');
       pageRule.remove();
-    }, PRINT_MODE_MS);
-  }
+    },
+  });
 }
 
 /**

@@ -6,21 +6,15 @@
 #include <string>
 
 #include "platform/gtk/command_args.hpp"
+#include "platform/gtk/print_dialog.hpp"
 
 namespace tavorin::gtk {
+namespace {
 
-void Printing::watch(WebKitWebView* view) {
-  g_signal_connect(view, "print", G_CALLBACK(on_print), this);
-}
-
-gboolean Printing::on_print(WebKitWebView* /*view*/, WebKitPrintOperation* operation,
-                            gpointer self) {
-  const std::optional<PrintSetup> setup = static_cast<Printing*>(self)->next_.take();
-  if (!setup) {
-    return FALSE;
-  }
-  const std::string paper_name(setup->paper);
-  const GtkPageOrientation orientation = setup->orientation == Orientation::kLandscape
+// The page setup the page asked for, as the operation's default: the dialog opens on it.
+void apply_setup(WebKitPrintOperation* operation, const PrintSetup& setup) {
+  const std::string paper_name(setup.paper);
+  const GtkPageOrientation orientation = setup.orientation == Orientation::kLandscape
                                              ? GTK_PAGE_ORIENTATION_LANDSCAPE
                                              : GTK_PAGE_ORIENTATION_PORTRAIT;
   g_autoptr(GtkPaperSize) paper = gtk_paper_size_new(paper_name.c_str());
@@ -36,8 +30,25 @@ gboolean Printing::on_print(WebKitWebView* /*view*/, WebKitPrintOperation* opera
   gtk_print_settings_set_paper_size(settings, paper);
   gtk_print_settings_set_orientation(settings, orientation);
   webkit_print_operation_set_print_settings(operation, settings);
+}
 
-  return FALSE;  // the engine opens its print dialog with this operation
+}  // namespace
+
+void Printing::watch(WebKitWebView* view) {
+  g_signal_connect(view, "print", G_CALLBACK(on_print), this);
+}
+
+gboolean Printing::on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer self) {
+  const std::optional<PrintSetup> setup = static_cast<Printing*>(self)->next_.take();
+  if (setup) {
+    apply_setup(operation, *setup);
+  }
+  if (!shell_print_dialog_applies()) {
+    return FALSE;  // the engine's print portal
+  }
+  // The shell's dialog rather than the engine's own, which prints landscape pages blank.
+  run_print_dialog(view, operation);
+  return TRUE;
 }
 
 void Printing::print_setup(JSCValue* args, const Reply& reply) {

@@ -3,7 +3,8 @@
 // portrait, where the sheet fills the top third of the page. The page says what paper its next
 // print needs (app|print_setup) just before it prints; that print's operation gets it as its
 // default page setup, which the dialog shows and the user can still change. A print the page did
-// not prepare keeps the engine's default.
+// not prepare keeps the engine's default. The shell shows the print dialog itself
+// (print_dialog.hpp).
 #pragma once
 
 #include <jsc/jsc.h>
