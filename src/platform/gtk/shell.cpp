@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <string>
-
 #include <string_view>
 
 #include "lib/log.hpp"
