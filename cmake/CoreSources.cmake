@@ -6,6 +6,7 @@ set(TAVORIN_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/lib/dialog_words.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/downloads.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/file_choice.cpp
+  ${CMAKE_SOURCE_DIR}/src/lib/hand_over.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/json.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/json_commands.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/languages.cpp
@@ -16,4 +17,5 @@ set(TAVORIN_CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/src/lib/startup.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/startup_notice.cpp
   ${CMAKE_SOURCE_DIR}/src/lib/store_files.cpp
-  ${CMAKE_SOURCE_DIR}/src/lib/url_policy.cpp)
+  ${CMAKE_SOURCE_DIR}/src/lib/url_policy.cpp
+  ${CMAKE_SOURCE_DIR}/src/lib/window_place.cpp)

@@ -85,6 +85,7 @@ add_library(tavorin_gtk STATIC
   src/platform/gtk/command_bridge.cpp
   src/platform/gtk/engine_downloads.cpp
   src/platform/gtk/file_chooser.cpp
+  src/platform/gtk/hand_over_socket.cpp
   src/platform/gtk/instance_lock.cpp
   src/platform/gtk/links.cpp
   src/platform/gtk/page_commands.cpp
@@ -94,7 +95,8 @@ add_library(tavorin_gtk STATIC
   src/platform/gtk/script_dialogs.cpp
   src/platform/gtk/shell.cpp
   src/platform/gtk/storage_safe_shutdown.cpp
-  src/platform/gtk/web_engine.cpp)
+  src/platform/gtk/web_engine.cpp
+  src/platform/gtk/window_keeper.cpp)
 tavorin_strict(tavorin_gtk)
 target_link_libraries(tavorin_gtk PUBLIC tavorin_core tavorin_posix PkgConfig::WEBKITGTK)
 set(TAVORIN_BACKEND tavorin_gtk)

@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { open, readdir, readFile, rm, stat, statfs, truncate, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { exitOf, makeHome, mountTmpfs, runCommand, runScripted, sleep, startDisplay, startScripted, waitFor } from './harness.mjs';
+import { connect } from 'node:net';
+import { exitOf, makeHome, mountTmpfs, runCommand, runScripted, sleep, startChannel, startDisplay, startScripted, waitFor } from './harness.mjs';
 
 const run = runCommand;
 const x = await startDisplay();
@@ -199,28 +200,93 @@ test('the durable copy keeps dated snapshots that the data view lists and restor
   assert.equal(after.seen.firstName, 'One');
 });
 
-test('two starts on one data folder: one window; the second process exits 0', async (t) => {
-  for (const bus of [false, true]) {
+// Without a session bus the second start asks the owner over its local socket: a file in the data
+// folder, or an abstract name when the folder's path is too long for a socket address.
+const secondStartCases = [
+  { name: 'no session bus', bus: false, socket: 'file' },
+  { name: 'no session bus, a data folder too deep for a socket file', bus: false, socket: 'abstract', deep: true },
+  { name: 'a session bus', bus: true, socket: 'file' },
+];
+
+test('two starts on one data folder: one window, brought forward; the second process exits 0', async (t) => {
+  for (const c of secondStartCases) {
     const home = await makeHome(x.display);
     t.after(() => home.remove());
-    if (bus) {
+    if (c.deep) {
+      home.env.XDG_DATA_HOME = join(home.root, 'share-'.padEnd(120, 'x'));
+      home.dataDir = join(home.env.XDG_DATA_HOME, 'ch.tavorin.desktop');
+    }
+    if (c.bus) {
       const daemon = await run('dbus-daemon', ['--session', '--fork', '--print-address=1', '--print-pid=1']);
       const [address, pid] = daemon.stdout.trim().split('\n');
       home.env.DBUS_SESSION_BUS_ADDRESS = address;
       t.after(() => process.kill(Number(pid), 'SIGTERM'));
     }
-    const first = await startScripted(home, saveScript('First'), { name: `first-${bus}` });
-    const second = await startScripted(home, saveScript('Second'), { name: `second-${bus}` }).catch((e) => e);
-    // The second start never runs the page: it exits with 0 and no result.
+    const first = await startScripted(home, saveScript('First'), { name: `first-${c.socket}-${c.bus}` });
+    const socketFile = join(home.dataDir, 'instance.socket');
+    assert.equal(await stat(socketFile).then(() => 'file', () => 'abstract'), c.socket, c.name);
+    const second = await startScripted(home, saveScript('Second'), { name: `second-${c.socket}-${c.bus}` }).catch((e) => e);
+    // The second start never runs the page: it exits with 0 and no result, once answered.
     assert.ok(second instanceof Error && /exited \(0\) without a result/.test(second.message), String(second));
+    assert.match(second.message, /the open window is brought to the front/, c.name);
+    if (!c.bus) {
+      await waitFor('the owner to bring its window forward', () => /a second start asks for the window/.test(first.app.stderr));
+    }
     const ids = await waitFor('the one window', async () => {
       const out = await run('xdotool', ['search', '--name', '^Tavorin V1\\.6$'], { env: { ...process.env, DISPLAY: x.display } }).catch(() => ({ stdout: '' }));
       return out.stdout.split('\n').filter(Boolean);
     });
-    assert.equal(ids.length, 1, `bus ${bus}: windows ${ids.join(', ')}`);
+    assert.equal(ids.length, 1, `${c.name}: windows ${ids.join(', ')}`);
     first.app.child.kill('SIGTERM');
     await exitOf(first.app, 'the first instance');
-    const after = await step(home, saveScript(null), `after-${bus}`);
-    assert.equal(after.seen.firstName, 'First', `bus ${bus}`);
+    // The owner takes its socket file away when it closes.
+    await assert.rejects(stat(socketFile), c.name);
+    const after = await step(home, saveScript(null), `after-${c.socket}-${c.bus}`);
+    assert.equal(after.seen.firstName, 'First', c.name);
   }
+});
+
+// What reaches the owner's socket is only ever a short line: a peer that says nothing, says
+// something else or asks twice never holds up the window, and only the request raises it.
+test('the owner\'s socket: a silent, a garbled and a proper request; the window keeps answering', async (t) => {
+  const home = await makeHome(x.display);
+  t.after(() => home.remove());
+  const owner = await startChannel(home, 'owner');
+  t.after(() => owner.app.child.kill('SIGKILL'));
+  await owner.step('the page', 'return 1');
+  const socketFile = join(home.dataDir, 'instance.socket');
+  const { mode } = await stat(socketFile);
+  assert.equal(mode & 0o777, 0o600);
+
+  /**
+   * Connects, writes `text` (if any), resolves with all the owner answered before it closed. An
+   * owner that closes on a line it did not read to its end resets the connection.
+   */
+  const talk = (text, { end = false } = {}) =>
+    new Promise((resolve) => {
+      const socket = connect(socketFile);
+      let answer = '';
+      socket.on('data', (d) => (answer += d));
+      socket.on('error', (e) => (answer += `[${e.code}]`));
+      socket.on('close', () => resolve(answer));
+      if (end) socket.end(text);
+      else if (text !== null) socket.write(text);
+    });
+  // Opened first and left silent: the owner drops it on its own after a while.
+  const silent = talk(null);
+  const cases = [
+    { said: 'hello\n', answer: 'refused\n' },
+    { said: 'raise 1', end: true, answer: 'refused\n' }, // the line never ends
+    { said: 'x'.repeat(200), answer: /^(refused\n)?(\[ECONNRESET\])?$/ },
+    { said: 'raise 1\n', answer: 'raised\n' },
+  ];
+  for (const c of cases) {
+    const answered = await talk(c.said, { end: c.end });
+    if (c.answer instanceof RegExp) assert.match(answered, c.answer);
+    else assert.equal(answered, c.answer, JSON.stringify(c.said.slice(0, 20)));
+    assert.equal(await owner.step(`the page after ${JSON.stringify(c.said.slice(0, 20))}`, 'return 2'), 2);
+  }
+  assert.equal(await silent, '');
+  assert.equal((owner.app.stderr.match(/a second start asks for the window/g) ?? []).length, 1, owner.app.stderr);
+  await owner.stop();
 });

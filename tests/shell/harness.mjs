@@ -2,7 +2,7 @@
 // executables, scripted page runs and a small W3C WebDriver client over fetch.
 import { spawn, execFile } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, mkdir, readFile, rename, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -214,6 +214,96 @@ export async function runScripted(home, body, name) {
   const { app, result } = await startScripted(home, body, { close: true, name });
   const exit = await exitOf(app, 'the scripted run');
   return { result, exit };
+}
+
+/** A window that leaves a trivial question unanswered this long has stalled. */
+export const STALL_MS = 10_000;
+/**
+ * tavorin-testable with a step channel (TAVORIN_TEST_CHANNEL) in one run of the window: `step(body)` runs `body` (an async function's body) in the
+ * page and resolves with its value; a heartbeat fails the run when the window stops answering.
+ */
+export async function startChannel(home, name) {
+  const channel = join(home.root, `channel-${name}`);
+  await rm(channel, { recursive: true, force: true });
+  await mkdir(channel, { recursive: true });
+  const app = launch(TESTABLE, { ...home.env, TAVORIN_TEST_CHANNEL: channel });
+  let count = 0;
+  let stalled = null;
+  let exited = null;
+  app.exit.then((e) => (exited = e));
+
+  /**
+   * One step; rejects when the window stalls, the program exits or the step throws. A `ping`
+   * is answered by the shell's main loop alone.
+   */
+  async function ask(body, { what = 'a step', timeout = 120_000, ping = false } = {}) {
+    const id = `s${String(++count).padStart(4, '0')}`;
+    await writeFile(join(channel, `${id}.tmp`), body);
+    await rename(join(channel, `${id}.tmp`), join(channel, `${id}${ping ? '.ping' : '.js'}`));
+    const text = await waitFor(
+      what,
+      async () => {
+        if (stalled) throw stalled;
+        if (exited) throw new Error(`tavorin-testable exited (${exited.code}, ${exited.signal}) during ${what}: ${exited.stderr}`);
+        return readFile(join(channel, `${id}.json`), 'utf8').catch(() => '');
+      },
+      { timeout, interval: 25 },
+    );
+    const result = JSON.parse(text);
+    if (result.error) throw new Error(`${what}: ${result.error}`);
+    return result.value;
+  }
+
+  let current = 'the start';
+  let beating = true;
+  // While a print dialog is open the page waits in its print(): the shell alone is asked then.
+  let pageWaits = false;
+  let beat = Promise.resolve();
+  const heartbeat = (async () => {
+    // The first answer comes once the page has loaded.
+    await ask('return 1', { what: 'the first page load', timeout: 60_000 });
+    while (beating && !stalled && !exited) {
+      const asked = Date.now();
+      try {
+        beat = ask('return 1', { what: 'the heartbeat', timeout: STALL_MS, ping: pageWaits });
+        await beat;
+      } catch (e) {
+        if (!beating || exited) break;
+        stalled = new Error(`the window stopped answering for ${STALL_MS / 1000} s during ${current} (${e.message})`);
+        break;
+      }
+      await sleep(Math.max(0, 1000 - (Date.now() - asked)));
+    }
+  })();
+
+  return {
+    app,
+    channel,
+    step(what, body, timeout) {
+      current = what;
+      return ask(body, { what, timeout });
+    },
+    async stop() {
+      beating = false;
+      await heartbeat.catch(() => {});
+      if (stalled) throw stalled;
+    },
+    get stalled() {
+      return stalled;
+    },
+    /**
+     * Before the page opens a modal of the shell's (a print dialog), in which it waits: from now
+     * on the heartbeat asks the shell alone, once a question already put to the page is answered.
+     */
+    async pageWillWait() {
+      pageWaits = true;
+      await beat.catch(() => {});
+    },
+    /** The page answers again. */
+    pageAnswers() {
+      pageWaits = false;
+    },
+  };
 }
 
 /** A tmpfs of `size` mounted on `folder` (created), for a full or read-only disk; unmounted after the test. */

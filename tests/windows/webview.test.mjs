@@ -37,6 +37,9 @@ test('the page served, the bridge answering and the window closing, on a stand-i
   await rm(record, { recursive: true, force: true });
   await mkdir(record, { recursive: true });
   await writeFile(join(record, 'record.json'), '{"planted":"Zürich"}');
+  // No size or place kept from an earlier run: the window opens at its creation size.
+  const kept = join(localAppData(), 'ch.tavorin.desktop', 'window.txt');
+  await rm(kept, { force: true });
   // Emptied, not removed: Wine would link a missing Downloads folder to the Unix home again.
   const downloads = join(userFolder(), 'Downloads');
   assert.ok(!lstatSync(downloads).isSymbolicLink(), 'the prefix keeps its own Downloads folder');
@@ -137,4 +140,6 @@ test('the page served, the bridge answering and the window closing, on a stand-i
   assert.deepEqual(after('dialog Gespeichert.', 2), ['accepted', 'completed']);
   assert.deepEqual(after('dialog Erster Tag?', 3), ['result text 2026-01-05', 'accepted', 'completed']);
   assert.equal(lines.at(-1), 'closed', 'the view is closed last, after the copy was written');
+  // The close keeps the window's size (its client area, in logical pixels) and place for the next start.
+  assert.match(await readFile(kept, 'utf8'), /^tavorin-window 1\nsize 1280 820\nposition -?\d+ -?\d+\nmaximized no\n$/);
 });

@@ -27,12 +27,6 @@ InstanceLock::InstanceLock(const std::string& path) {
     return;
   }
   state_ = State::kHeldElsewhere;
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  if (::fcntl(fd_, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) {
-    holder_ = probe.l_pid;
-  }
 }
 
 InstanceLock::~InstanceLock() {

@@ -13,21 +13,18 @@ class InstanceLock {
  public:
   enum class State { kOwned, kHeldElsewhere, kUnavailable };
 
-  // Takes the lock on `path` (created when missing), or finds who holds it.
+  // Takes the lock on `path` (created when missing), or finds it held.
   explicit InstanceLock(const std::string& path);
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   State state() const { return state_; }
-  // The process that holds the lock when state() is kHeldElsewhere (0 when unknown).
-  pid_t holder() const { return holder_; }
   const std::string& problem() const { return problem_; }
 
  private:
   int fd_ = -1;
   State state_ = State::kUnavailable;
-  pid_t holder_ = 0;
   std::string problem_;
 };
 

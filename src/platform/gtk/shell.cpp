@@ -4,6 +4,7 @@
 #include <glib/gstdio.h>
 #include <signal.h>
 
+#include <string>
 #include <string_view>
 
 #include "lib/log.hpp"
@@ -17,6 +18,9 @@ Shell::Shell() : extension_(make_extension()) {
       .durable_writes = [this] { return page_commands_.get(); },
       .close_window =
           [this] {
+            if (window_keeper_) {
+              window_keeper_->save_now();
+            }
             if (main_window_) {
               // The window's destroy handler starts the teardown.
               gtk_widget_destroy(GTK_WIDGET(main_window_.get()));
@@ -91,19 +95,24 @@ Outcome Shell::build(const Config& config) {
   if (extension_->opens_main_window()) {
     main_view_ = create_web_view(false);
     main_window_ = retain(create_window());
+    window_keeper_ =
+        std::make_unique<WindowKeeper>(data_dir, record.inner_size, record.min_inner_size);
+    window_keeper_->apply(main_window_.get());
     gtk_container_add(GTK_CONTAINER(main_window_.get()), GTK_WIDGET(main_view_.get()));
     g_signal_connect(main_window_.get(), "delete-event", G_CALLBACK(on_main_window_delete), this);
     g_signal_connect(main_window_.get(), "destroy", G_CALLBACK(on_main_window_destroyed), this);
     load_page(main_view_.get());
     gtk_widget_show_all(GTK_WIDGET(main_window_.get()));
+    window_keeper_->watch(main_window_.get());
     gtk_widget_grab_focus(GTK_WIDGET(main_view_.get()));
     extension_->main_view_created(*this, main_window_.get(), main_view_.get());
   }
 
+  // Only these: the web engine's collector suspends threads with SIGUSR1 (JSC_SIGNAL_FOR_GC), and
+  // a handler of ours on it, or on SIGUSR2, would take its place (see hand_over_socket.hpp).
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     signal_sources_.push_back(g_unix_signal_add(signal_number, on_stop_signal, this));
   }
-  signal_sources_.push_back(g_unix_signal_add(SIGUSR1, on_raise_signal, this));
   return std::nullopt;
 }
 
@@ -149,7 +158,7 @@ Outcome Shell::set_up_engine(const Config& config, const char* data_dir, const c
 
 // One window per data folder. The lock file decides who owns the folder; the session bus, when
 // there is one, carries the hand-over (the first instance gets "activate" and raises its
-// window); without a bus the owner is asked to raise its window by a signal.
+// window); without a bus the second start asks the owner over its local socket.
 Outcome Shell::claim_data_folder(const std::string& data_dir) {
   g_mkdir_with_parents(data_dir.c_str(), 0700);
   g_autofree char* lock_path = g_build_filename(data_dir.c_str(), "instance.lock", nullptr);
@@ -159,6 +168,8 @@ Outcome Shell::claim_data_folder(const std::string& data_dir) {
     return Failure{std::string("cannot register the application: ") + error->message};
   }
   const bool remote = g_application_get_is_remote(G_APPLICATION(app_.get()));
+  const hand_over::Address address =
+      hand_over::address_for(data_dir, g_application_get_application_id(G_APPLICATION(app_.get())));
   switch (instance_lock_->state()) {
     case InstanceLock::State::kHeldElsewhere:
       if (remote) {
@@ -166,12 +177,21 @@ Outcome Shell::claim_data_folder(const std::string& data_dir) {
         return std::nullopt;
       }
       forwarded_ = true;
-      if (instance_lock_->holder() > 0) {
-        kill(instance_lock_->holder(), SIGUSR1);
-      }
-      log_line("already running (no session bus): the open window is brought to the front");
+      log_line(std::string(hand_over::outcome_text(ask_owner_to_raise(address))));
       return std::nullopt;
     case InstanceLock::State::kOwned:
+      hand_over_ = std::make_unique<HandOverServer>(
+          address, [this] { return main_window_ != nullptr; },
+          [this] {
+            if (main_window_) {
+              gtk_window_present(main_window_.get());
+            }
+          });
+      if (const std::string problem = hand_over_->start(); !problem.empty()) {
+        // A second start then finds no one to hand over to and says so; this run goes on.
+        log_line(problem);
+        hand_over_.reset();
+      }
       if (remote) {
         // The instance on this bus keeps another data folder (another HOME or XDG_DATA_HOME):
         // this one owns its own folder and runs on its own.
@@ -243,6 +263,9 @@ void Shell::begin_shutdown() {
 void Shell::release_engine() {
   g_application_hold(G_APPLICATION(app_.get()));  // until finish_shutdown
   extension_->shutting_down(*this);
+  if (window_keeper_) {
+    window_keeper_->save_now();
+  }
   if (main_window_) {
     GRef<GtkWindow> window = std::move(main_window_);
     gtk_widget_destroy(GTK_WIDGET(window.get()));
@@ -274,14 +297,6 @@ void Shell::on_main_window_destroyed(GtkWidget* /*window*/, gpointer self) {
 
 gboolean Shell::on_stop_signal(gpointer self) {
   static_cast<Shell*>(self)->request_stop();
-  return G_SOURCE_CONTINUE;
-}
-
-gboolean Shell::on_raise_signal(gpointer self) {
-  auto* shell = static_cast<Shell*>(self);
-  if (shell->main_window_) {
-    gtk_window_present(shell->main_window_.get());
-  }
   return G_SOURCE_CONTINUE;
 }
 

@@ -1,10 +1,11 @@
 // The shell on GTK 3 and WebKitGTK: the Platform of the start-up sequence. It runs the GTK
-// application (one instance per data folder, the main window, stop and raise signals) and puts
-// together the parts that do the rest: the web engine (WebEngine) with the page's scheme
-// (page_scheme), the link opener (Links), the page's dialogs (ScriptDialogs), its file chooser
-// (FileChooser), the page setup of its prints (Printing), the command bridge (CommandBridge) with
-// the page's commands (PageCommands) and the engine's own downloads (EngineDownloads); and the
-// close that keeps local storage (StorageSafeShutdown).
+// application (one instance per data folder with the hand-over of a second start, the main
+// window and its size and place between runs, stop signals) and puts together the parts that do the
+// rest: the web engine (WebEngine) with the page's scheme (page_scheme), the link opener (Links),
+// the page's dialogs (ScriptDialogs), its file chooser (FileChooser), the page setup of its prints
+// (Printing), the command bridge (CommandBridge) with the page's commands (PageCommands) and the
+// engine's own downloads (EngineDownloads); and the close that keeps local storage
+// (StorageSafeShutdown).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -25,6 +26,7 @@
 #include "platform/gtk/extension.hpp"
 #include "platform/gtk/file_chooser.hpp"
 #include "platform/gtk/gobject_ref.hpp"
+#include "platform/gtk/hand_over_socket.hpp"
 #include "platform/gtk/instance_lock.hpp"
 #include "platform/gtk/links.hpp"
 #include "platform/gtk/page_commands.hpp"
@@ -32,6 +34,7 @@
 #include "platform/gtk/script_dialogs.hpp"
 #include "platform/gtk/storage_safe_shutdown.hpp"
 #include "platform/gtk/web_engine.hpp"
+#include "platform/gtk/window_keeper.hpp"
 
 namespace tavorin::gtk {
 
@@ -67,7 +70,6 @@ class Shell final : public Platform {
   static void on_main_window_destroyed(GtkWidget* window, gpointer self);
   static gboolean on_main_window_delete(GtkWidget* window, GdkEvent* event, gpointer self);
   static gboolean on_stop_signal(gpointer self);
-  static gboolean on_raise_signal(gpointer self);
 
   Outcome set_up_engine(const Config& config, const char* data_dir, const char* cache_dir);
   void begin_shutdown();
@@ -78,6 +80,7 @@ class Shell final : public Platform {
   // Declared before the engine references below, so that they outlive them.
   std::unique_ptr<Extension> extension_;
   std::unique_ptr<InstanceLock> instance_lock_;
+  std::unique_ptr<HandOverServer> hand_over_;  // gone before the lock, with its socket file
   bool forwarded_ = false;  // another instance owns the data folder and was brought forward
   std::vector<Plugin> plugins_;
   std::optional<Config> config_;
@@ -94,6 +97,7 @@ class Shell final : public Platform {
   GRef<GtkApplication> app_;
   std::unique_ptr<WebEngine> engine_;
   GRef<GtkWindow> main_window_;
+  std::unique_ptr<WindowKeeper> window_keeper_;  // the main window's size and place between runs
   GRef<WebKitWebView> main_view_;
   GRef<GtkCssProvider> css_;
 

@@ -8,7 +8,18 @@
 // the first page load it runs in the page; its outcome is written to the file named by
 // TAVORIN_TEST_RESULT as JSON, {"value": ...} or {"error": "..."}. With TAVORIN_TEST_CLOSE=1
 // the window is closed right after, through the normal close path.
+//
+// Step channel: TAVORIN_TEST_CHANNEL names a folder. From the first page load on, each file
+// <name>.js put there is the body of an async function run in the page, as many at a time as
+// are put; its outcome goes to <name>.json beside it (written whole, by rename). A file
+// <name>.ping is answered by the shell itself, without the page (which waits while a print
+// dialog is open). A test drives one long run step by step this way and sees a window that stops
+// answering.
+#include <glib/gstdio.h>
+
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +49,11 @@ class TestModule final : public Extension {
   }
 
   void main_view_created(Shell& /*shell*/, GtkWindow* window, WebKitWebView* view) override {
+    if (const char* channel = g_getenv("TAVORIN_TEST_CHANNEL")) {
+      channel_ = channel;
+      view_ = view;
+      g_signal_connect(view, "load-changed", G_CALLBACK(on_channel_load_changed), this);
+    }
     const char* script = g_getenv("TAVORIN_TEST_SCRIPT");
     const char* result = g_getenv("TAVORIN_TEST_RESULT");
     if (script == nullptr || result == nullptr) {
@@ -52,6 +68,11 @@ class TestModule final : public Extension {
 
   void shutting_down(Shell& shell) override {
     window_ = nullptr;
+    view_ = nullptr;
+    if (channel_poll_ != 0) {
+      g_source_remove(channel_poll_);
+      channel_poll_ = 0;
+    }
     std::vector<GRef<GtkWindow>> windows = std::move(automation_windows_);
     for (GRef<GtkWindow>& window : windows) {
       gtk_widget_destroy(GTK_WIDGET(window.get()));
@@ -135,6 +156,86 @@ class TestModule final : public Extension {
     module->finish(json);
   }
 
+  static void on_channel_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
+                                      gpointer self) {
+    auto* module = static_cast<TestModule*>(self);
+    if (event == WEBKIT_LOAD_FINISHED && module->channel_poll_ == 0) {
+      module->channel_poll_ = g_timeout_add(50, on_channel_poll, self);
+    }
+  }
+
+  // Polled from the main loop: a window whose loop is stuck answers no step.
+  static gboolean on_channel_poll(gpointer self) {
+    auto* module = static_cast<TestModule*>(self);
+    g_autoptr(GDir) dir = g_dir_open(module->channel_.c_str(), 0, nullptr);
+    if (dir == nullptr || module->view_ == nullptr) {
+      return G_SOURCE_CONTINUE;
+    }
+    std::vector<std::string> names;
+    while (const char* entry = g_dir_read_name(dir)) {
+      if (g_str_has_suffix(entry, ".js")) {
+        names.emplace_back(entry, std::strlen(entry) - 3);
+      } else if (g_str_has_suffix(entry, ".ping")) {
+        const std::string name(entry, std::strlen(entry) - 5);
+        g_autofree char* ping = g_build_filename(module->channel_.c_str(), entry, nullptr);
+        g_autofree char* out =
+            g_build_filename(module->channel_.c_str(), (name + ".json").c_str(), nullptr);
+        g_file_set_contents(out, R"({"value":"shell"})", -1, nullptr);
+        g_unlink(ping);
+      }
+    }
+    for (const std::string& name : names) {
+      module->run_step(name);
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
+  struct Step {
+    TestModule* module;
+    std::string name;
+  };
+
+  void run_step(const std::string& name) {
+    g_autofree char* path = g_build_filename(channel_.c_str(), (name + ".js").c_str(), nullptr);
+    g_autofree char* running =
+        g_build_filename(channel_.c_str(), (name + ".running").c_str(), nullptr);
+    g_autofree char* body = nullptr;
+    if (!g_file_get_contents(path, &body, nullptr, nullptr) || g_rename(path, running) != 0) {
+      return;
+    }
+    const std::string wrapped =
+        "try { await window.tavorinStarted; const value = await (async () => {\n" +
+        std::string(body) +
+        "\n})(); return JSON.stringify({ value }); }"
+        " catch (e) { return JSON.stringify({ error: String((e && e.stack) || e) }); }";
+    webkit_web_view_call_async_javascript_function(view_, wrapped.c_str(), -1, nullptr, nullptr,
+                                                   "tavorin-test-step", nullptr, on_step_done,
+                                                   new Step{this, name});
+  }
+
+  static void on_step_done(GObject* view, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Step> step(static_cast<Step*>(data));
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value = webkit_web_view_call_async_javascript_function_finish(
+        WEBKIT_WEB_VIEW(view), result, &error);
+    std::string json;
+    if (value != nullptr && jsc_value_is_string(value)) {
+      g_autofree char* text = jsc_value_to_string(value);
+      json = text;
+    } else {
+      // A step that reloads the page ends here: the next step runs in the new document.
+      g_autofree char* message = g_strescape(error ? error->message : "no answer", nullptr);
+      json = std::string(R"({"error":"the step did not complete: )") + message + "\"}";
+    }
+    const std::string& channel = step->module->channel_;
+    g_autofree char* out =
+        g_build_filename(channel.c_str(), (step->name + ".json").c_str(), nullptr);
+    g_autofree char* running =
+        g_build_filename(channel.c_str(), (step->name + ".running").c_str(), nullptr);
+    g_file_set_contents(out, json.c_str(), -1, nullptr);
+    g_unlink(running);
+  }
+
   void finish(const std::string& json) {
     g_autoptr(GError) error = nullptr;
     if (!g_file_set_contents(result_path_.c_str(), json.c_str(), -1, &error)) {
@@ -154,6 +255,9 @@ class TestModule final : public Extension {
   std::string result_path_;
   bool close_after_ = false;
   bool script_started_ = false;
+  std::string channel_;
+  WebKitWebView* view_ = nullptr;
+  guint channel_poll_ = 0;
 };
 
 }  // namespace

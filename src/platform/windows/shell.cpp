@@ -70,6 +70,28 @@ Size outer_size(Size client, DWORD style, UINT dpi) {
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 
+// The monitors' work areas in logical pixels at `dpi`, the unit the kept place is written in.
+std::vector<Area> monitor_areas(UINT dpi) {
+  std::vector<Area> areas;
+  const auto add = [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+    auto& found = *reinterpret_cast<std::pair<std::vector<Area>*, UINT>*>(data);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+      const RECT& r = info.rcWork;
+      const int d = static_cast<int>(found.second);
+      found.first->push_back({MulDiv(r.left, USER_DEFAULT_SCREEN_DPI, d),
+                              MulDiv(r.top, USER_DEFAULT_SCREEN_DPI, d),
+                              MulDiv(r.right - r.left, USER_DEFAULT_SCREEN_DPI, d),
+                              MulDiv(r.bottom - r.top, USER_DEFAULT_SCREEN_DPI, d)});
+    }
+    return TRUE;
+  };
+  std::pair<std::vector<Area>*, UINT> data{&areas, dpi};
+  EnumDisplayMonitors(nullptr, nullptr, add, reinterpret_cast<LPARAM>(&data));
+  return areas;
+}
+
 struct PendingDialog {
   Com<ICoreWebView2ScriptDialogOpeningEventArgs> args;
   Com<ICoreWebView2Deferral> deferral;
@@ -228,11 +250,22 @@ Outcome Shell::create_window() {
     return Failure{"cannot register the window class"};
   }
   const UINT dpi = GetDpiForSystem();
-  const Size outer = outer_size(scaled(record.inner_size, dpi), kWindowStyle, dpi);
-  // Placed by the system; created hidden, shown once the web view exists.
-  window_ = CreateWindowExW(0, kWindowClass, wide(record.title).c_str(), kWindowStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, outer.width, outer.height, nullptr,
-                            nullptr, wc.hInstance, this);
+  // As it was closed, where the monitors allow it; else placed by the system. Created hidden,
+  // shown once the web view exists.
+  kept_place_ = load_window_place(data_folder_);
+  const WindowPlace place =
+      place_at_start(kept_place_, monitor_areas(dpi), record.inner_size, record.min_inner_size);
+  open_maximized_ = place.maximized;
+  const Size outer = outer_size(scaled(place.size, dpi), kWindowStyle, dpi);
+  int x = CW_USEDEFAULT;
+  int y = CW_USEDEFAULT;
+  if (place.position) {
+    const Size at = scaled(Size{place.position->x, place.position->y}, dpi);
+    x = at.width;
+    y = at.height;
+  }
+  window_ = CreateWindowExW(0, kWindowClass, wide(record.title).c_str(), kWindowStyle, x, y,
+                            outer.width, outer.height, nullptr, nullptr, wc.hInstance, this);
   if (window_ == nullptr) {
     return Failure{"cannot create the window"};
   }
@@ -299,7 +332,7 @@ HRESULT Shell::on_controller(HRESULT result, ICoreWebView2Controller* controller
     return S_OK;
   }
   fit_view();
-  ShowWindow(window_, SW_SHOWDEFAULT);
+  ShowWindow(window_, open_maximized_ ? SW_SHOWMAXIMIZED : SW_SHOWDEFAULT);
   UpdateWindow(window_);
   controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
   const std::string page =
@@ -697,7 +730,46 @@ void Shell::on_download(ICoreWebView2DownloadStartingEventArgs* args) {
 
 // The window closes once the durable copy's writes are done; then the web view is closed and the
 // browser process, which writes the page's storage, is given time to end.
+void Shell::keep_place() {
+  if (window_ == nullptr || !IsWindowVisible(window_)) {
+    return;
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(window_, &placement)) {
+    return;
+  }
+  // The normal rectangle is in work-area coordinates: moved to the screen's.
+  RECT normal = placement.rcNormalPosition;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(MonitorFromRect(&normal, MONITOR_DEFAULTTONEAREST), &info)) {
+    OffsetRect(&normal, info.rcWork.left - info.rcMonitor.left,
+               info.rcWork.top - info.rcMonitor.top);
+  }
+  const UINT dpi = GetDpiForWindow(window_);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi);
+  const int d = static_cast<int>(dpi);
+  const auto logical = [d](int value) { return MulDiv(value, USER_DEFAULT_SCREEN_DPI, d); };
+  const bool maximized = IsIconic(window_) ? (placement.flags & WPF_RESTORETOMAXIMIZED) != 0
+                                           : IsZoomed(window_) != FALSE;
+  const WindowPlace place{{logical((normal.right - normal.left) - (frame.right - frame.left)),
+                           logical((normal.bottom - normal.top) - (frame.bottom - frame.top))},
+                          Point{logical(normal.left), logical(normal.top)},
+                          maximized};
+  if (place == kept_place_) {
+    return;
+  }
+  if (save_window_place(data_folder_, place)) {
+    kept_place_ = place;
+  } else {
+    log_line("the window's size and place could not be kept");
+  }
+}
+
 void Shell::begin_close() {
+  keep_place();  // before the window is hidden
   closing_ = true;
   if (queue_.busy()) {
     return;  // job_done() comes back here
@@ -757,7 +829,15 @@ LRESULT Shell::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_SIZE:
       fit_view();
+      // Maximized or restored; a drag's many sizes are kept once it is over (WM_EXITSIZEMOVE).
+      if ((wparam == SIZE_MAXIMIZED || wparam == SIZE_RESTORED) &&
+          (!kept_place_ || kept_place_->maximized != (wparam == SIZE_MAXIMIZED))) {
+        keep_place();
+      }
       return 0;
+    case WM_EXITSIZEMOVE:
+      keep_place();  // once a drag or a resize is over
+      break;
     case WM_GETMINMAXINFO: {
       const UINT dpi = GetDpiForWindow(window_);
       const Size least =

@@ -28,6 +28,7 @@
 #include "lib/record_store.hpp"
 #include "lib/startup.hpp"
 #include "lib/startup_notice.hpp"
+#include "lib/window_place.hpp"
 #include "lib/write_queue.hpp"
 #include "platform/windows/com.hpp"
 #include "platform/windows/webview_runtime.hpp"
@@ -89,6 +90,8 @@ class Shell final : public Platform {
   void job_done();
   void begin_close();
   void finish_close();
+  // Writes the window's size, place and maximized state when they changed (lib/window_place).
+  void keep_place();
 
   std::vector<Plugin> plugins_;
   std::optional<Config> config_;
@@ -98,6 +101,8 @@ class Shell final : public Platform {
   bool com_ready_ = false;
   std::optional<WebViewRuntime> runtime_;
   HWND window_ = nullptr;
+  bool open_maximized_ = false;            // as it was closed
+  std::optional<WindowPlace> kept_place_;  // as last written
   HBRUSH background_ = nullptr;
   bool notice_shown_ = false;
   std::optional<Failure> late_failure_;  // a failure of the environment or view, after build()

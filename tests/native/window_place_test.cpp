@@ -1,0 +1,178 @@
+// The main window's size, place and maximized state between runs: the file's text, what is
+// refused in it, and how the window opens on the monitors there are now.
+#include "lib/window_place.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tavorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Size kInitial{1280, 820};
+constexpr Size kMinimum{800, 600};
+
+TEST(WindowPlace, TheTextReadsBackAsTheSamePlace) {
+  const WindowPlace places[] = {
+      {{1280, 820}, std::nullopt, false},
+      {{1000, 700}, Point{120, 80}, true},
+      {{801, 601}, Point{-1920, -10}, false},  // a monitor left of and above the first
+  };
+  for (const WindowPlace& place : places) {
+    EXPECT_EQ(parse_window_place(window_place_text(place)), place) << window_place_text(place);
+  }
+  EXPECT_EQ(window_place_text({{1000, 700}, Point{120, 80}, true}),
+            "tavorin-window 1\nsize 1000 700\nposition 120 80\nmaximized yes\n");
+}
+
+TEST(WindowPlace, RefusesWhatItDidNotWrite) {
+  const char* texts[] = {
+      "",
+      "tavorin-window 1\nsize 1000 700\nmaximized no",  // cut short
+      "tavorin-window 2\nsize 1000 700\nmaximized no\n",
+      "size 1000 700\nmaximized no\n",
+      "tavorin-window 1\nmaximized no\n",
+      "tavorin-window 1\nsize 1000 700\n",
+      "tavorin-window 1\nsize 1000\nmaximized no\n",
+      "tavorin-window 1\nsize 1000 700 3\nmaximized no\n",
+      "tavorin-window 1\nsize 0 700\nmaximized no\n",
+      "tavorin-window 1\nsize -5 700\nmaximized no\n",
+      "tavorin-window 1\nsize 1000 7e2\nmaximized no\n",
+      "tavorin-window 1\nsize 1000 99999999999\nmaximized no\n",
+      "tavorin-window 1\nsize 1000 700\nposition 1 2000000\nmaximized no\n",
+      "tavorin-window 1\nsize 1000  700\nmaximized no\n",
+      "tavorin-window 1\nsize 1000 700 \nmaximized no\n",
+      "tavorin-window 1\r\nsize 1000 700\r\nmaximized no\r\n",
+      "tavorin-window 1\nsize 1000 700\nmaximized maybe\n",
+      "tavorin-window 1\nsize 1000 700\nsize 900 700\nmaximized no\n",
+      "tavorin-window 1\nsize 1000 700\nmaximized no\ncolour blue\n",
+      "tavorin-window 1\nsize 1000 700\nmaximized no\n\n",
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(parse_window_place(text), std::nullopt) << '"' << text << '"';
+  }
+}
+
+TEST(WindowPlace, OpensAsLeftWhileTheMonitorsHoldIt) {
+  const std::vector<Area> one{{0, 0, 1920, 1080}};
+  // A second monitor to the left of the first, a little lower.
+  const std::vector<Area> two{{0, 0, 1920, 1080}, {-1280, 200, 1280, 1024}};
+  struct Case {
+    const char* name;
+    std::optional<WindowPlace> kept;
+    std::vector<Area> monitors;
+    WindowPlace opens;
+  };
+  const Case cases[] = {
+      {"nothing kept", std::nullopt, one, {kInitial, std::nullopt, false}},
+      {"as left",
+       WindowPlace{{1000, 700}, Point{100, 50}, false},
+       one,
+       {{1000, 700}, Point{100, 50}, false}},
+      {"maximized, with its size before",
+       WindowPlace{{1000, 700}, Point{100, 50}, true},
+       one,
+       {{1000, 700}, Point{100, 50}, true}},
+      {"no place kept: the system places it",
+       WindowPlace{{1000, 700}, std::nullopt, false},
+       one,
+       {{1000, 700}, std::nullopt, false}},
+      {"on the second monitor",
+       WindowPlace{{1000, 700}, Point{-1200, 300}, false},
+       two,
+       {{1000, 700}, Point{-1200, 300}, false}},
+      {"the second monitor is gone",
+       WindowPlace{{1000, 700}, Point{-1200, 300}, false},
+       one,
+       {kInitial, std::nullopt, false}},
+      {"the second monitor is gone, maximized",
+       WindowPlace{{1000, 700}, Point{-1200, 300}, true},
+       one,
+       {kInitial, std::nullopt, true}},
+      {"hanging over the right edge",
+       WindowPlace{{1000, 700}, Point{1000, 50}, false},
+       one,
+       {kInitial, std::nullopt, false}},
+      {"exactly filling the monitor",
+       WindowPlace{{1920, 1080}, Point{0, 0}, false},
+       one,
+       {{1920, 1080}, Point{0, 0}, false}},
+      {"larger than any monitor now",
+       WindowPlace{{2400, 1300}, std::nullopt, false},
+       two,
+       {kInitial, std::nullopt, false}},
+      {"smaller than the minimum",
+       WindowPlace{{300, 200}, Point{10, 10}, false},
+       one,
+       {kMinimum, Point{10, 10}, false}},
+      {"too narrow only",
+       WindowPlace{{640, 900}, Point{10, 10}, false},
+       one,
+       {{800, 900}, Point{10, 10}, false}},
+      {"no monitor known",
+       WindowPlace{{1000, 700}, Point{100, 50}, false},
+       {},
+       {kInitial, std::nullopt, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(place_at_start(c.kept, c.monitors, kInitial, kMinimum), c.opens) << c.name;
+  }
+}
+
+// A fresh folder under the temporary directory, removed with everything in it.
+class Folder {
+ public:
+  Folder()
+      : path_(fs::temp_directory_path() / ("tavorin-window-test-" + std::to_string(::getpid()) +
+                                           "-" + std::to_string(std::random_device{}()))) {
+    fs::create_directories(path_);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(WindowPlaceFile, KeptInTheFolderAndReadBack) {
+  Folder folder;
+  EXPECT_EQ(load_window_place(folder.path()), std::nullopt);  // a first run
+  const WindowPlace first{{1000, 700}, Point{100, 50}, false};
+  const WindowPlace second{{1100, 750}, Point{0, 0}, true};
+  ASSERT_TRUE(save_window_place(folder.path(), first));
+  EXPECT_EQ(load_window_place(folder.path()), first);
+  ASSERT_TRUE(save_window_place(folder.path(), second));
+  EXPECT_EQ(load_window_place(folder.path()), second);
+  // Nothing but the file is left behind.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{std::string(kWindowPlaceFile)});
+}
+
+TEST(WindowPlaceFile, ADamagedFileCountsAsNone) {
+  Folder folder;
+  std::ofstream(folder.path() / std::string(kWindowPlaceFile)) << "tavorin-window 1\nsize 10";
+  EXPECT_EQ(load_window_place(folder.path()), std::nullopt);
+}
+
+TEST(WindowPlaceFile, AFolderThatIsNotThereIsReported) {
+  Folder folder;
+  EXPECT_FALSE(save_window_place(folder.path() / "missing", {{1000, 700}, std::nullopt, false}));
+}
+
+}  // namespace
+}  // namespace tavorin
