@@ -10,35 +10,7 @@
 import json
 import sys
 
-import gi
-
-gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi  # noqa: E402
-
-
-def descendants(node):
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def showing(node):
-    return node.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
-def windows(title):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None:
-            continue
-        for j in range(app.get_child_count()):
-            window = app.get_child_at_index(j)
-            if window is not None and window.get_name() == title:
-                yield window
+from atspi_tree import Atspi, descendants, press_button, showing, windows
 
 
 def choice_list(combo):
@@ -76,12 +48,7 @@ def describe(window):
 
 
 def press(title, name):
-    for window in windows(title):
-        for node in descendants(window):
-            if node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == name and showing(node):
-                node.do_action(0)
-                return True
-    return False
+    return any(press_button(window, name) for window in windows(title))
 
 
 def main():

@@ -6,19 +6,7 @@
 import json
 import sys
 
-import gi
-
-gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi  # noqa: E402
-
-
-def descendants(node):
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
+from atspi_tree import Atspi, descendants, windows
 
 
 def text_of(node):
@@ -57,18 +45,7 @@ def describe(window):
 
 
 def main():
-    title = sys.argv[1]
-    desktop = Atspi.get_desktop(0)
-    found = []
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None:
-            continue
-        for j in range(app.get_child_count()):
-            window = app.get_child_at_index(j)
-            if window is not None and window.get_role() == Atspi.Role.DIALOG and window.get_name() == title:
-                found.append(describe(window))
-    print(json.dumps(found))
+    print(json.dumps([describe(w) for w in windows(sys.argv[1], Atspi.Role.DIALOG)]))
 
 
 if __name__ == '__main__':

@@ -13,35 +13,11 @@
 import json
 import sys
 
-import gi
-
-gi.require_version('Atspi', '2.0')
-from gi.repository import Atspi  # noqa: E402
-
-def descendants(node):
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def showing(node):
-    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+from atspi_tree import Atspi, descendants, press_button, showing, windows
 
 
 def dialog(title):
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None:
-            continue
-        for j in range(app.get_child_count()):
-            window = app.get_child_at_index(j)
-            if window is not None and window.get_role() == Atspi.Role.DIALOG and window.get_name() == title:
-                return window
-    return None
+    return next(windows(title, Atspi.Role.DIALOG), None)
 
 
 def printer_table(window):
@@ -123,13 +99,8 @@ def turn(title, orientation):
 
 def press(title, name):
     window = dialog(title)
-    if window is None:
-        return False
-    for node in descendants(window):
-        if node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == name and showing(node):
-            # The dialog goes away with this press: nothing more is read from it.
-            return node.do_action(0)
-    return False
+    # The dialog goes away with this press: nothing more is read from it.
+    return window is not None and press_button(window, name)
 
 
 def main():

@@ -63,8 +63,8 @@ export function tf(key, values, lang = appLang) {
 
 /**
  * A keyed text for a count, in its singular or plural form as the language has it for that
- * count (`one` when the language's plural rules say so, else `many`), with {count} written as
- * a number of the language and the other values put in as by tf.
+ * count (`one` when the language's plural rules say so, else `many`), with {count} (and {n})
+ * written as a number of the language and the other values put in as by tf.
  * @param {number} count
  * @param {string} one key of the singular form
  * @param {string} many key of the plural form
@@ -72,8 +72,10 @@ export function tf(key, values, lang = appLang) {
  * @param {string} [lang] defaults to the interface language
  */
 export function pluralText(count, one, many, values = {}, lang = appLang) {
-  const form = new Intl.PluralRules(localeForLang(lang)).select(count);
-  return tf(form === 'one' ? one : many, { ...values, count: num(count, localeForLang(lang)) }, lang);
+  const locale = localeForLang(lang);
+  const rules = cached(`plural:${locale}`, () => new Intl.PluralRules(locale));
+  const shown = num(count, locale);
+  return tf(rules.select(count) === 'one' ? one : many, { ...values, count: shown, n: shown }, lang);
 }
 
 // Intl formatters are costly to build and every render formats hundreds of
@@ -133,10 +135,7 @@ export function num(n, locale = localeForLang()) {
  * @param {string} [lang] defaults to the interface language
  */
 export function plural(count, key, values = {}, lang = appLang) {
-  const locale = localeForLang(lang);
-  const rules = cached(`plural:${locale}`, () => new Intl.PluralRules(locale));
-  const form = rules.select(count) === 'one' ? 'one' : 'other';
-  return tf(`${key}.${form}`, { ...values, n: num(count, locale) }, lang);
+  return pluralText(count, `${key}.one`, `${key}.other`, values, lang);
 }
 
 /**

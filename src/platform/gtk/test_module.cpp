@@ -119,6 +119,15 @@ class TestModule final : public Extension {
     }
   }
 
+  // A script or step body as run in the page: once the page has started, its value or its
+  // error as JSON text.
+  static std::string wrapped_script(const char* body) {
+    return "try { await window.tavorinStarted; const value = await (async () => {\n" +
+           std::string(body) +
+           "\n})(); return JSON.stringify({ value }); }"
+           " catch (e) { return JSON.stringify({ error: String((e && e.stack) || e) }); }";
+  }
+
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* module = static_cast<TestModule*>(self);
     if (event != WEBKIT_LOAD_FINISHED || module->script_started_) {
@@ -133,11 +142,7 @@ class TestModule final : public Extension {
     }
     // The page finishes its start-up after the load event (it first asks the shell for the
     // durable copy of the record): the script runs once it has.
-    const std::string wrapped =
-        "try { await window.tavorinStarted; const value = await (async () => {\n" +
-        std::string(body) +
-        "\n})(); return JSON.stringify({ value }); }"
-        " catch (e) { return JSON.stringify({ error: String((e && e.stack) || e) }); }";
+    const std::string wrapped = wrapped_script(body);
     webkit_web_view_call_async_javascript_function(view, wrapped.c_str(), -1, nullptr, nullptr,
                                                    "tavorin-test-script", nullptr, on_script_done,
                                                    self);
@@ -203,11 +208,7 @@ class TestModule final : public Extension {
     if (!g_file_get_contents(path, &body, nullptr, nullptr) || g_rename(path, running) != 0) {
       return;
     }
-    const std::string wrapped =
-        "try { await window.tavorinStarted; const value = await (async () => {\n" +
-        std::string(body) +
-        "\n})(); return JSON.stringify({ value }); }"
-        " catch (e) { return JSON.stringify({ error: String((e && e.stack) || e) }); }";
+    const std::string wrapped = wrapped_script(body);
     webkit_web_view_call_async_javascript_function(view_, wrapped.c_str(), -1, nullptr, nullptr,
                                                    "tavorin-test-step", nullptr, on_step_done,
                                                    new Step{this, name});
