@@ -9,6 +9,18 @@ namespace {
 constexpr std::string_view kRequest = "raise 1\n";
 constexpr std::string_view kSocketName = "instance.socket";
 
+// The owner's answers as sent on the wire, written and read from this one table.
+struct ReplyText {
+  Reply reply;
+  Outcome outcome;  // what the second start makes of it
+  std::string_view line;
+};
+constexpr ReplyText kReplies[] = {
+    {Reply::kRaised, Outcome::kRaised, "raised\n"},
+    {Reply::kNoWindow, Outcome::kNoWindow, "no-window\n"},
+    {Reply::kRefused, Outcome::kRefused, "refused\n"},
+};
+
 // FNV-1a: a stable name for a folder, the same in both processes.
 std::uint64_t fingerprint(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -55,27 +67,20 @@ Decision decide(std::string_view received, bool same_user, bool has_window) {
 }
 
 std::string reply_line(Reply reply) {
-  switch (reply) {
-    case Reply::kRaised:
-      return "raised\n";
-    case Reply::kNoWindow:
-      return "no-window\n";
-    case Reply::kRefused:
-      return "refused\n";
+  for (const ReplyText& r : kReplies) {
+    if (r.reply == reply) {
+      return std::string(r.line);
+    }
   }
   return "refused\n";
 }
 
 Outcome outcome_of(std::string_view answer) {
   const std::string_view line = first_line(answer);
-  if (line == "raised\n") {
-    return Outcome::kRaised;
-  }
-  if (line == "no-window\n") {
-    return Outcome::kNoWindow;
-  }
-  if (line == "refused\n") {
-    return Outcome::kRefused;
+  for (const ReplyText& r : kReplies) {
+    if (r.line == line) {
+      return r.outcome;
+    }
   }
   return Outcome::kNoAnswer;
 }

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "test_support.hpp"
@@ -15,25 +14,6 @@ namespace tavorin {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Folder {
- public:
-  Folder()
-      : path_(fs::temp_directory_path() /
-              ("tavorin-json-commands-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 Json args_of(const char* json) {
   const auto parsed = parse_json(json);
@@ -55,7 +35,7 @@ TEST(JsonCommands, SaveMetadataNeedsEveryField) {
 }
 
 TEST(JsonCommands, LoadListAndReadTheDurableCopy) {
-  Folder tmp;
+  test::TempFolder tmp("tavorin-json-commands-");
   RecordStore store(tmp.path() / "record");
   Json loaded = json_commands::load(store);
   EXPECT_EQ(*loaded.field("ok"), Json(true));
@@ -88,7 +68,7 @@ TEST(JsonCommands, LoadListAndReadTheDurableCopy) {
 }
 
 TEST(JsonCommands, LoadReportsAFolderThatTakesNoWrites) {
-  Folder tmp;
+  test::TempFolder tmp("tavorin-json-commands-");
   const fs::path plain = tmp.path() / "plain";
   std::ofstream(plain) << "not a folder";
   RecordStore store(plain / "record");
@@ -122,7 +102,7 @@ TEST(JsonCommands, Base64DecodesStandardTextOnly) {
 }
 
 TEST(JsonCommands, SavedDownloadsGetFreeNamesAndAreRemembered) {
-  Folder tmp;
+  test::TempFolder tmp("tavorin-json-commands-");
   const fs::path folder = tmp.path() / "Downloads";  // created by the first save
   DownloadNames names;
   std::set<fs::path> saved;

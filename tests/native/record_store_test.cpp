@@ -22,26 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the temporary directory, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() / ("tavorin-record-test-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(std::random_device{}()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 #ifndef _WIN32
 // A small tmpfs mounted over a temporary folder, when this process may mount (root).
 class Tmpfs {
@@ -60,7 +40,7 @@ class Tmpfs {
   const fs::path& path() const { return folder_.path(); }
 
  private:
-  TempFolder folder_;
+  test::TempFolder folder_{"tavorin-record-test-"};
   bool mounted_ = false;
 };
 #endif
@@ -126,7 +106,7 @@ TEST(RecordStoreFiles, ErrorCodesAreThePagesCodes) {
 }
 
 TEST(RecordStoreFiles, AtomicWriteReplacesTheContentAndLeavesNoTemporary) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   const fs::path file = tmp.path() / "record.json";
   for (const std::string text : {"first version, the longer one", "second", ""}) {
     ASSERT_FALSE(write_file_atomically(file, text));
@@ -136,7 +116,7 @@ TEST(RecordStoreFiles, AtomicWriteReplacesTheContentAndLeavesNoTemporary) {
 }
 
 TEST(RecordStoreFiles, FailedWriteNamesTheCauseAndChangesNothing) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   const fs::path plain = tmp.path() / "plain-file";
   put(plain, "not a folder");
   struct Case {
@@ -176,7 +156,7 @@ TEST(RecordStoreFiles, FailedWriteNamesTheCauseAndChangesNothing) {
 // A write that fails halfway (here at the process's file size limit) leaves the previous copy
 // whole, adds no snapshot and removes its temporary.
 TEST(RecordStoreFiles, WriteFailingHalfwayKeepsThePreviousCopy) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   write_ok(store, 1, 1);
   const std::set<std::string> before = names_in(store.folder());
@@ -246,7 +226,7 @@ TEST(RecordStoreFiles, RefusedFolderIsAccessDenied) {
   if (::geteuid() == 0) {
     GTEST_SKIP() << "root writes into read-only folders";
   }
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   const fs::path locked = tmp.path() / "locked";
   fs::create_directories(locked);
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
@@ -259,7 +239,7 @@ TEST(RecordStoreFiles, RefusedFolderIsAccessDenied) {
 #endif  // _WIN32
 
 TEST(RecordStore, EmptyFolderHasNothing) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");  // not created yet
   std::optional<StoreError> error;
   EXPECT_FALSE(store.read(&error));
@@ -271,7 +251,7 @@ TEST(RecordStore, EmptyFolderHasNothing) {
 
 // 15 saves over three days: the last 10 saves and the last save of each day.
 TEST(RecordStore, KeepsTheLastTenSavesAndTheLastSaveOfEachDay) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   for (int n = 1; n <= 15; ++n) {
     write_ok(store, n, 1 + (n - 1) / 5);
@@ -308,7 +288,7 @@ TEST(RecordStore, KeepsTheLastTenSavesAndTheLastSaveOfEachDay) {
 }
 
 TEST(RecordStore, KeepsTheLastThirtyDays) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   for (int n = 1; n <= 40; ++n) {
     write_ok(store, n, n);
@@ -324,7 +304,7 @@ TEST(RecordStore, KeepsTheLastThirtyDays) {
 // The clock went backwards: the save just made is older than the kept ones, by time and by day.
 // It still gets its snapshots; older ones make room.
 TEST(RecordStore, TheSaveJustMadeIsNeverPruned) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   for (int n = 20; n <= 59; ++n) {
     write_ok(store, n, n - 19);  // days 1 to 40
@@ -345,7 +325,7 @@ TEST(RecordStore, TheSaveJustMadeIsNeverPruned) {
 }
 
 TEST(RecordStore, ReadsOnlyListedSnapshots) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   write_ok(store, 1, 1);
   put(tmp.path() / "outside.json", "outside");
@@ -364,7 +344,7 @@ TEST(RecordStore, ReadsOnlyListedSnapshots) {
 }
 
 TEST(RecordStore, IgnoresAndKeepsFilesOfOtherNames) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   write_ok(store, 1, 1);
   const std::string foreign[] = {"save-1-r1-c1-d1.txt",
@@ -408,7 +388,7 @@ TEST(RecordStore, IgnoresAndKeepsFilesOfOtherNames) {
 }
 
 TEST(RecordStore, RejectsInvalidMetadataBeforeWriting) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   const SaveMeta good = meta_of(1, 1);
   std::vector<SaveMeta> bad(9, good);
@@ -436,7 +416,7 @@ TEST(RecordStore, RejectsInvalidMetadataBeforeWriting) {
 }
 
 TEST(RecordStore, KeepAndRemoveCurrent) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   write_ok(store, 1, 1);
   // Before an erase: keep the current state, then remove it.
@@ -471,7 +451,7 @@ TEST(RecordStore, KeepAndRemoveCurrent) {
 }
 
 TEST(RecordStore, CurrentMetadataSurvivesALostOrDamagedLine) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   write_ok(store, 1, 1);
   write_ok(store, 2, 2);
@@ -486,7 +466,7 @@ TEST(RecordStore, CurrentMetadataSurvivesALostOrDamagedLine) {
 
 // A snapshot that cannot be made does not undo the record, and is told apart from it.
 TEST(RecordStore, SnapshotFailureIsNotAWriteFailure) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   write_ok(store, 1, 1);
   fs::create_directories(store.folder() / ("save-" + counts(meta_of(2, 1))) / "blocker");
@@ -503,7 +483,7 @@ TEST(RecordStore, SnapshotFailureIsNotAWriteFailure) {
 }
 
 TEST(RecordStore, RemovesTemporariesLeftByAnEndedProcess) {
-  TempFolder tmp;
+  test::TempFolder tmp{"tavorin-record-test-"};
   RecordStore store(tmp.path() / "record");
   write_ok(store, 1, 1);
   const std::string stale = ".tmp-0123456789abcdef-0-record.json";

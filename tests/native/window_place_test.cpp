@@ -3,13 +3,13 @@
 #include "lib/window_place.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "test_support.hpp"
 
 namespace tavorin {
 namespace {
@@ -126,28 +126,8 @@ TEST(WindowPlace, OpensAsLeftWhileTheMonitorsHoldIt) {
   }
 }
 
-// A fresh folder under the temporary directory, removed with everything in it.
-class Folder {
- public:
-  Folder()
-      : path_(fs::temp_directory_path() / ("tavorin-window-test-" + std::to_string(::getpid()) +
-                                           "-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 TEST(WindowPlaceFile, KeptInTheFolderAndReadBack) {
-  Folder folder;
+  test::TempFolder folder("tavorin-window-test-");
   EXPECT_EQ(load_window_place(folder.path()), std::nullopt);  // a first run
   const WindowPlace first{{1000, 700}, Point{100, 50}, false};
   const WindowPlace second{{1100, 750}, Point{0, 0}, true};
@@ -164,13 +144,13 @@ TEST(WindowPlaceFile, KeptInTheFolderAndReadBack) {
 }
 
 TEST(WindowPlaceFile, ADamagedFileCountsAsNone) {
-  Folder folder;
+  test::TempFolder folder("tavorin-window-test-");
   std::ofstream(folder.path() / std::string(kWindowPlaceFile)) << "tavorin-window 1\nsize 10";
   EXPECT_EQ(load_window_place(folder.path()), std::nullopt);
 }
 
 TEST(WindowPlaceFile, AFolderThatIsNotThereIsReported) {
-  Folder folder;
+  test::TempFolder folder("tavorin-window-test-");
   EXPECT_FALSE(save_window_place(folder.path() / "missing", {{1000, 700}, std::nullopt, false}));
 }
 
