@@ -143,7 +143,7 @@ export function sumComputedRows(rows) {
 // figures, the reserves, the chart and the notice; the shown month for the
 // list and the grid). Within one render the record does not change, so each
 // period is computed once per render; nothing is kept between renders.
-/** @type {Map<string, Computation> | null} */
+/** @type {Map<string, unknown> | null} */
 let renderScope = null;
 
 /**
@@ -169,13 +169,21 @@ export function withComputeScope(fn) {
  * @returns {Computation}
  */
 export function computePeriod(key, days) {
-  if (!renderScope) return computeDays(days());
-  let result = renderScope.get(key);
-  if (!result) {
-    result = computeDays(days());
-    renderScope.set(key, result);
-  }
-  return result;
+  return sharedInRender(`period:${key}`, () => computeDays(days()));
+}
+
+/**
+ * A value made once per render (made afresh outside one): for what several views of one render
+ * derive from the same record and view state. Callers must not change it.
+ * @template T
+ * @param {string} key
+ * @param {() => T} make
+ * @returns {T}
+ */
+export function sharedInRender(key, make) {
+  if (!renderScope) return make();
+  if (!renderScope.has(key)) renderScope.set(key, make());
+  return /** @type {T} */ (renderScope.get(key));
 }
 
 /** All saved days, computed together. */

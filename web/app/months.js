@@ -5,6 +5,7 @@ import { monthSpan } from '../payroll/index.js';
 import { data } from '../store/store.js';
 import { readGridDrafts } from '../store/drafts.js';
 import { currentMonth } from './clock.js';
+import { sharedInRender } from './figures.js';
 import { dashboardMonth, salaryMonth } from './view-state.js';
 
 /** @param {unknown} date */
@@ -24,7 +25,7 @@ export function monthsInUse() {
   return months;
 }
 
-/** The months of the month choices, in order. */
+/** The months of the month choices, in order (read once per render: the drafts are in storage). */
 export function monthChoiceRange() {
-  return monthSpan(monthsInUse(), currentMonth());
+  return sharedInRender('month-choices', () => monthSpan(monthsInUse(), currentMonth()));
 }
